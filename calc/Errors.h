@@ -1,0 +1,53 @@
+#pragma once
+// The four errors a calculation can end with, each with its fixed message.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace velmora {
+
+class Exception : public std::runtime_error {
+  public:
+    explicit Exception(std::string message)
+        : std::runtime_error(message), m_message(std::move(message)) {}
+    // The whole message, NUL characters of a quoted text included.
+    const std::string& message() const { return m_message; }
+
+  private:
+    std::string m_message;
+};
+
+// A text that ReadNumber rejects; the message quotes the text exactly as passed.
+class EConvertError : public Exception {
+  public:
+    explicit EConvertError(std::string_view text);
+};
+
+class EMathError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+class EZeroDivide : public EMathError {
+  public:
+    EZeroDivide();
+};
+
+class EInvalidOp : public EMathError {
+  public:
+    EInvalidOp();
+};
+
+class EOverflow : public EMathError {
+  public:
+    EOverflow();
+};
+
+// The error box's text: the message with "." appended when it is not empty and
+// its last byte, as an unsigned 8-bit code, is greater than ".".
+// ErrorBoxText("Floating point overflow") == "Floating point overflow."
+std::string ErrorBoxText(std::string_view message);
+
+}  // namespace velmora

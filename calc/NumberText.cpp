@@ -1,0 +1,170 @@
+#include "calc/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "calc/Errors.h"
+
+namespace velmora {
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the character at text[pos]: a whole valid UTF-8 sequence, or one
+// byte for anything that is not (a stray continuation, an overlong form, a
+// surrogate, a truncated sequence).
+std::size_t CharLength(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, cp = lead & 0x07;
+    } else {
+        return 1;
+    }
+    if (pos + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[pos + i]);
+        if (!IsContinuation(byte)) return 1;
+        cp = (cp << 6) | (byte & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+    return length;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Floor division, so that the display's exponent estimate rounds towards minus
+// infinity for amounts below one.
+long FloorDiv(long a, long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+}  // namespace
+
+std::string DecimalSeparatorOrDefault(std::string_view candidate) {
+    if (!candidate.empty() && CharLength(candidate, 0) == candidate.size() &&
+        (candidate.size() > 1 || static_cast<unsigned char>(candidate[0]) < 0x80)) {
+        return std::string(candidate);
+    }
+    return ".";
+}
+
+std::string NormalizeNumber(std::string_view text, std::string_view separator) {
+    if (text.empty()) return "1";
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (IsDigit(text[pos])) {
+            cleaned += text[pos++];
+        } else {
+            cleaned += separator;
+            pos += CharLength(text, pos);
+        }
+    }
+    return cleaned;
+}
+
+Extended ReadNumber(std::string_view text, std::string_view separator) {
+    std::size_t pos = 0;
+    const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
+    const auto digitAt = [&] { return pos < text.size() && IsDigit(text[pos]); };
+    const auto reject = [&] { return EConvertError(text); };
+
+    while (at(' ')) ++pos;
+    bool negative = false;
+    if (at('+') || at('-')) negative = text[pos++] == '-';
+
+    std::string digits;
+    bool seen = false;
+    while (digitAt()) digits += text[pos++], seen = true;
+    std::int64_t fractionDigits = 0;
+    if (!separator.empty() && text.substr(pos, separator.size()) == separator) {
+        pos += separator.size();
+        seen = true;
+        while (digitAt()) digits += text[pos++], ++fractionDigits;
+    }
+    if (!seen) throw reject();
+
+    int exponent = 0;
+    if (at('E') || at('e')) {
+        ++pos;
+        bool exponentNegative = false;
+        if (at('+') || at('-')) exponentNegative = text[pos++] == '-';
+        // A digit belongs to the exponent only while the exponent is below 500.
+        while (digitAt() && exponent < 500) exponent = exponent * 10 + (text[pos++] - '0');
+        if (exponentNegative) exponent = -exponent;
+    }
+    while (at(' ')) ++pos;
+    if (pos != text.size()) throw reject();
+
+    std::int64_t n = exponent - fractionDigits;
+    if (n < -5120) n = -5120;
+    Extended value = 0.0L;
+    if (!ComposeDecimal(digits, static_cast<int>(n), value)) throw reject();
+    return negative ? -value : value;
+}
+
+Scaled ToScaled(Extended tenThousandths) {
+    constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+    const Extended rounded = std::nearbyint(tenThousandths);
+    if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) throw EInvalidOp();
+    return static_cast<Scaled>(rounded);
+}
+
+std::string ScaledToText(Scaled k, std::string_view separator) {
+    if (k == 0) return "0";
+    const Extended x = static_cast<Extended>(k) / 10000.0L;
+    const Extended magnitude = std::fabs(x);
+
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // frexp's exponent is one above the format's unbiased exponent.
+    long decimalExponent = FloorDiv((binaryExponent - 1L) * 19728L, 65536L) + 1;
+    Extended y = std::nearbyint(ScaleByPowerOfTen(magnitude, 18 - decimalExponent));
+    if (y >= 1e18L) {
+        y = std::nearbyint(y / 10.0L);
+        ++decimalExponent;
+    }
+    auto significant = static_cast<std::uint64_t>(y);
+    const bool roundUp = (significant / 100) % 10 >= 5;
+    significant /= 1000;
+    if (roundUp && ++significant == 1000000000000000ULL) {
+        significant /= 10;
+        ++decimalExponent;
+    }
+
+    // The 15 digits stand for 0.d1d2...d15 times 10^decimalExponent.
+    std::string digits = std::to_string(significant);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    std::string intPart;
+    std::string fraction;
+    if (decimalExponent <= 0) {
+        intPart = "0";
+        fraction = std::string(static_cast<std::size_t>(-decimalExponent), '0') + digits;
+    } else {
+        const auto intDigits = static_cast<std::size_t>(decimalExponent);
+        if (digits.size() <= intDigits) {
+            intPart = digits + std::string(intDigits - digits.size(), '0');
+        } else {
+            intPart = digits.substr(0, intDigits);
+            fraction = digits.substr(intDigits);
+        }
+    }
+    std::string text = k < 0 ? "-" : "";
+    text += intPart;
+    if (!fraction.empty()) text += std::string(separator) + fraction;
+    return text;
+}
+
+}  // namespace velmora

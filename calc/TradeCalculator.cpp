@@ -1,0 +1,93 @@
+#include "calc/TradeCalculator.h"
+
+namespace velmora {
+namespace {
+
+constexpr Extended kTenThousand = 10000.0L;
+
+}  // namespace
+
+void TradeCalculator::SelectCommission(CommissionItem item) {
+    if (item == CommissionItem::N0011) return;
+    m_defaultItem = item;
+    m_commission = CommissionRate(item);
+}
+
+void TradeCalculator::SetDecimalSeparator(std::string_view separator) {
+    m_separator = DecimalSeparatorOrDefault(separator);
+}
+
+void TradeCalculator::CleanField(TradeFields& fields, Field field) const {
+    fields.setText(field, NormalizeNumber(fields.text(field), m_separator));
+}
+
+Extended TradeCalculator::ReadField(const TradeFields& fields, Field field) const {
+    return ReadNumber(fields.text(field), m_separator);
+}
+
+Extended TradeCalculator::BreakEven(Extended price, Side side) const {
+    const Extended c = m_commission;
+    const Extended up = Add(1.0L, c);
+    const Extended down = Sub(1.0L, c);
+    return side == Side::Long ? Div(Mul(price, up), down) : Div(Mul(price, down), up);
+}
+
+void TradeCalculator::calc_buttonClick(TradeFields& fields) {
+    CleanField(fields, Field::price);
+    CleanField(fields, Field::vol);
+    m_longLevel =
+        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Long), kTenThousand));
+    m_shortLevel =
+        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Short), kTenThousand));
+    fields.setText(Field::long_, ScaledToText(m_longLevel, m_separator));
+    fields.setText(Field::short_, ScaledToText(m_shortLevel, m_separator));
+}
+
+void TradeCalculator::longClick(TradeFields& fields) {
+    ProfitClick(fields, Side::Long);
+}
+
+void TradeCalculator::shortClick(TradeFields& fields) {
+    ProfitClick(fields, Side::Short);
+}
+
+void TradeCalculator::ProfitClick(TradeFields& fields, Side side) {
+    const Field levelButton = side == Side::Long ? Field::long_ : Field::short_;
+    if (fields.text(levelButton).empty()) calc_buttonClick(fields);
+    CleanField(fields, Field::my_target);
+    const Extended current = Mul(ReadField(fields, Field::my_target), kTenThousand);
+    const Extended difference = side == Side::Long
+                                    ? Sub(current, static_cast<Extended>(m_longLevel))
+                                    : Sub(static_cast<Extended>(m_shortLevel), current);
+    const Extended volume = ReadField(fields, Field::vol);
+    m_profit = ToScaled(Mul(difference, volume));
+    ShowProfitColor(fields, m_profit);
+    fields.setText(Field::my_profit, ScaledToText(m_profit, m_separator));
+}
+
+void TradeCalculator::ShowProfitColor(TradeFields& fields, Scaled profit) {
+    fields.setProfitColor(profit > 0 ? ProfitColor::Green : ProfitColor::Red);
+}
+
+void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
+    CleanField(fields, Field::price2);
+    CleanField(fields, Field::vol2);
+    CleanField(fields, Field::my_profit2);
+    const auto perUnit = [&] {
+        const Extended wanted = ReadField(fields, Field::my_profit2);
+        const Extended quantity = ReadField(fields, Field::vol2);
+        return Div(wanted, quantity);
+    };
+    // The wanted profit and the quantity are read before the price: that order
+    // decides which error the user meets first.
+    Extended q = perUnit();
+    Extended price = ReadField(fields, Field::price2);
+    m_targetLong = ToScaled(Mul(Add(BreakEven(price, Side::Long), q), kTenThousand));
+    fields.setText(Field::target_long2, ScaledToText(m_targetLong, m_separator));
+    price = ReadField(fields, Field::price2);
+    q = perUnit();
+    m_targetShort = ToScaled(Mul(Sub(BreakEven(price, Side::Short), q), kTenThousand));
+    fields.setText(Field::target_short2, ScaledToText(m_targetShort, m_separator));
+}
+
+}  // namespace velmora

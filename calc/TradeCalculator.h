@@ -1,0 +1,94 @@
+#pragma once
+// The calculator state and the handlers of both modes. The window binds the
+// handlers to its buttons and implements TradeFields over its controls; the
+// handlers read and write the fields step by step, so an error leaves behind
+// exactly what the steps before it wrote.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/Commission.h"
+#include "calc/NumberText.h"
+
+namespace velmora {
+
+// The texts the handlers read and write: edit fields, button captions and
+// display captions, under the names of the window's controls.
+enum class Field {
+    price,
+    vol,
+    my_target,
+    my_profit,
+    long_,
+    short_,
+    price2,
+    vol2,
+    my_profit2,
+    target_long2,
+    target_short2,
+};
+
+enum class ProfitColor { Green, Red };
+
+class TradeFields {
+  public:
+    virtual ~TradeFields() = default;
+    virtual std::string text(Field field) const = 0;
+    virtual void setText(Field field, const std::string& text) = 0;
+    virtual void setProfitColor(ProfitColor color) = 0;
+};
+
+class TradeCalculator {
+  public:
+    // Selects a tariff: its item becomes the menu's default, its rate is
+    // stored, nothing else changes. The heading N0011 is ignored.
+    void SelectCommission(CommissionItem item);
+    void N0091Click() { SelectCommission(CommissionItem::N0091); }
+    void N0051Click() { SelectCommission(CommissionItem::N0051); }
+    void N0031Click() { SelectCommission(CommissionItem::N0031); }
+    void N0001Click() { SelectCommission(CommissionItem::N0001); }
+    // The item drawn bold; none before the first selection.
+    std::optional<CommissionItem> DefaultItem() const { return m_defaultItem; }
+
+    // One character, else "."; texts already shown keep the old one.
+    void SetDecimalSeparator(std::string_view separator);
+    const std::string& DecimalSeparator() const { return m_separator; }
+
+    // Break-even levels from price; vol is cleaned but not used.
+    void calc_buttonClick(TradeFields& fields);
+    // Profit against the stored level, the levels computed first while the
+    // level's caption is empty; the quantity is read as typed.
+    void longClick(TradeFields& fields);
+    void shortClick(TradeFields& fields);
+    // Green for a gain, red for zero or a loss.
+    static void ShowProfitColor(TradeFields& fields, Scaled profit);
+    // Target prices; reads the wanted profit, the quantity, then the price.
+    void calc2_buttonClick(TradeFields& fields);
+
+    double Commission() const { return m_commission; }
+    Scaled LongLevel() const { return m_longLevel; }
+    Scaled ShortLevel() const { return m_shortLevel; }
+    Scaled Profit() const { return m_profit; }
+    Scaled TargetLong() const { return m_targetLong; }
+    Scaled TargetShort() const { return m_targetShort; }
+
+  private:
+    enum class Side { Long, Short };
+    void CleanField(TradeFields& fields, Field field) const;
+    Extended ReadField(const TradeFields& fields, Field field) const;
+    void ProfitClick(TradeFields& fields, Side side);
+    // (P * (1 + c)) / (1 - c) for the long side, (P * (1 - c)) / (1 + c) for the short.
+    Extended BreakEven(Extended price, Side side) const;
+
+    double m_commission = 0.0;
+    std::optional<CommissionItem> m_defaultItem;
+    std::string m_separator = ".";
+    Scaled m_longLevel = 0;
+    Scaled m_shortLevel = 0;
+    Scaled m_profit = 0;
+    Scaled m_targetLong = 0;
+    Scaled m_targetShort = 0;
+};
+
+}  // namespace velmora
