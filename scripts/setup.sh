@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config ninja-build
+  cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils openbox imagemagick
   # the window's fonts
   fonts-dejavu-core fonts-liberation fonts-wine
 )

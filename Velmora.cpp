@@ -1,0 +1,23 @@
+// The program block: the application object, the two windows, the loop.
+#include <QApplication>
+
+#include "ui/Layout.h"
+#include "ui/Startup.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+int main(int argc, char* argv[]) {
+    if (!velmora::ui::PreparePlatform()) return 1;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(velmora::ui::kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(velmora::ui::kApplicationTitle));
+    velmora::ui::SetApplicationIcon();
+
+    Form1 = new TForm1();
+    Form2 = new TForm2(Form1);
+    Form1->show();
+    const int result = QApplication::exec();
+    delete Form2;
+    delete Form1;
+    return result;
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The main window under a real X server and real X input.
+# usage: main_window.sh path/to/velmora
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+app=$1
+passed=0 failed=0
+
+check() {  # check NAME COMMAND...
+  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+
+start_xvfb || exit 1
+unset QT_QPA_PLATFORM
+"$app" >/tmp/velmora-e2e.$$.log 2>&1 &
+APP_PID=$!
+win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+[ -n "$win" ] || { echo "no window"; cat /tmp/velmora-e2e.$$.log; exit 1; }
+sleep 0.5
+
+geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+menus_open() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win" | wc -l; }
+at() { geometry | awk -v want="$1" '{print ($1" "$2" "$3" "$4 == want) ? "yes" : "no"}'; }
+is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+
+check "starts at 220,266 with 532x99" is "$(geometry)" "220 266 532 99"
+
+drag() {  # drag FROM_X FROM_Y DX DY (window coordinates)
+  local g x y
+  g=$(geometry); x=$(echo "$g" | cut -d' ' -f1); y=$(echo "$g" | cut -d' ' -f2)
+  xdotool mousemove $((x + $1)) $((y + $2)) mousedown 1
+  sleep 0.1
+  xdotool mousemove $((x + $1 + $3 / 2)) $((y + $2 + $4 / 2))
+  sleep 0.1
+  xdotool mousemove $((x + $1 + $3)) $((y + $2 + $4))
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
+}
+
+drag 300 10 40 30
+check "drag from the title strip moves by the delta" is "$(geometry)" "260 296 532 99"
+drag 3 60 -20 -10
+check "drag from the left margin moves by the delta" is "$(geometry)" "240 286 532 99"
+drag 100 45 50 50     # on the entry price field
+check "drag from a field does not move" is "$(geometry)" "240 286 532 99"
+drag 210 30 50 50     # on a block, between its controls
+check "drag from a block does not move" is "$(geometry)" "240 286 532 99"
+
+read -r wx wy _ _ <<<"$(geometry)"
+xdotool mousemove $((wx + 300)) $((wy + 10)) mousedown 3
+sleep 0.3
+check "right press on the title strip opens the menu before the release" is "$(menus_open)" "1"
+xdotool mouseup 3 key Escape
+sleep 0.3
+check "the menu closes" is "$(menus_open)" "0"
+
+# Right click on the entry price field: the menu on release, the field focused.
+xdotool mousemove $((wx + 100)) $((wy + 45)) mousedown 3
+sleep 0.3
+check "right press on a field opens nothing yet" is "$(menus_open)" "0"
+xdotool mouseup 3
+sleep 0.3
+check "right release on a field opens the menu" is "$(menus_open)" "1"
+xdotool key Escape
+sleep 0.2
+xdotool type --delay 50 "100"
+xdotool mousemove $((wx + 6 + 154 + 30)) $((wy + 23 + 2 + 26 + 9)) click 1   # calc_button
+sleep 0.3
+# The long level button now shows a caption: dark ink where it was blank.
+import -window root -crop 85x18+$((wx + 6 + 229 + 26))+$((wy + 23 + 2 + 11)) /tmp/velmora-e2e.$$.png 2>/dev/null
+ink=$(convert /tmp/velmora-e2e.$$.png -colorspace Gray -threshold 50% -format '%[fx:int((1-mean)*w*h)]' info: 2>/dev/null)
+check "the typed price went to the focused field and gave a level" test "${ink:-0}" -gt 20
+rm -f /tmp/velmora-e2e.$$.png /tmp/velmora-e2e.$$.log
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,31 @@
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+#include "ui/Widgets.h"
+
+namespace velmora::ui {
+
+bool PreparePlatform() {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    const bool wayland =
+        qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    if (chosen.isEmpty() && wayland) qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool needsX = platform.isEmpty() || platform.startsWith("xcb");
+    if (needsX && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("velmora: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+void SetApplicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(DrawEmblem(size));
+    QApplication::setWindowIcon(icon);
+}
+
+}  // namespace velmora::ui

@@ -1,0 +1,548 @@
+#include "ui/Unit1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+#include <climits>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "calc/Errors.h"
+#include "ui/Layout.h"
+#include "ui/Unit2.h"
+
+TForm1* Form1 = nullptr;
+
+using velmora::CommissionItem;
+using velmora::Field;
+using namespace velmora::ui;
+
+namespace {
+
+// The window's fonts under the names the layout asks for; Tahoma comes from
+// its own files, the others through fontconfig's substitutes.
+void LoadFontsOnce() {
+    static const bool loaded = [] {
+        for (const char* file :
+             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        }
+        return true;
+    }();
+    (void)loaded;
+}
+
+QFont MakeFont(const FontSpec& spec) {
+    QFont font(QString::fromLatin1(spec.face));
+    font.setPixelSize(spec.pixelSize);
+    font.setBold(spec.bold);
+    return font;
+}
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+        case Kind::Bevel:
+            return new TBevel(spec.shape, parent);
+        case Kind::Label: {
+            auto* label = new TLabel(parent);
+            label->setText(QString::fromUtf8(spec.caption));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor(spec.font.color));
+            label->setPalette(palette);
+            return label;
+        }
+        case Kind::ArrowLabel:
+            return new TArrowLabel(spec.glyph, QColor(spec.font.color), parent);
+        case Kind::Image: {
+            auto* image = new QLabel(parent);
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            image->setPixmap(DrawEmblem(16));
+            return image;
+        }
+        case Kind::GlyphButton:
+        case Kind::Panel: {
+            auto* panel = spec.kind == Kind::GlyphButton ? new TGlyphButton(spec.glyph, parent)
+                                                         : new TPanel(parent);
+            panel->setCaption(QString::fromUtf8(spec.caption));
+            panel->setBevelOuter(spec.outer);
+            panel->setBevelInner(spec.inner);
+            if (spec.font.face) panel->setFontColor(QColor(spec.font.color));
+            return panel;
+        }
+        case Kind::Edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(INT_MAX);
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
+            return edit;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+            button->setAutoDefault(false);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool IsWindowed(Kind kind) {
+    return kind == Kind::GlyphButton || kind == Kind::Panel || kind == Kind::Edit ||
+           kind == Kind::Button;
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    LoadFontsOnce();
+    setObjectName(QString::fromLatin1(kMainWindowName));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setFont(MakeFont(kWindowFont));
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(kBtnFace));
+    palette.setColor(QPalette::Button, QColor(kBtnFace));
+    palette.setColor(QPalette::WindowText, QColor(kWindowText));
+    palette.setColor(QPalette::ButtonText, QColor(kWindowText));
+    palette.setColor(QPalette::Light, QColor(kBtnHighlight));
+    palette.setColor(QPalette::Dark, QColor(kBtnShadow));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(kLayoutSize);
+    move(kWindowPlace);
+
+    buildLayout();
+    bindControls();
+    createMenu();
+    readDecimalSeparator();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::buildLayout() {
+    std::map<std::string_view, QWidget*> byName{{kMainWindowName, this}};
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusChildren;
+    std::vector<QWidget*> drawnOnParent;
+    for (const ControlSpec& spec : MainWindowLayout()) {
+        QWidget* parent = byName.at(spec.parent);
+        QWidget* control = CreateControl(spec, parent);
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setGeometry(spec.rect);
+        if (spec.font.face) control->setFont(MakeFont(spec.font));
+        if (spec.kind == Kind::Label) {
+            control->resize(control->sizeHint().expandedTo(spec.rect.size()));
+        }
+        if (!spec.visible) control->hide();
+        if (spec.accessibleName) control->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (spec.click) {
+            const auto click = spec.click;
+            if (auto* panel = qobject_cast<TPanel*>(control)) {
+                connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
+            }
+        }
+        if (IsWindowed(spec.kind)) {
+            focusChildren[parent].push_back({spec.tabOrder, control});
+        } else {
+            drawnOnParent.push_back(control);
+        }
+        byName[spec.name] = control;
+    }
+    // Labels, bevels and the emblem lie on their parent's surface, under every
+    // windowed sibling; the later of two stays above the earlier.
+    for (auto it = drawnOnParent.rbegin(); it != drawnOnParent.rend(); ++it) (*it)->lower();
+
+    // Tab order: each parent's controls by their tab order, depth first.
+    std::vector<QWidget*> chain;
+    const auto visit = [&](auto&& self, QWidget* parent) -> void {
+        auto children = focusChildren[parent];
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, child] : children) {
+            if (child->focusPolicy() != Qt::NoFocus) chain.push_back(child);
+            self(self, child);
+        }
+    };
+    visit(visit, this);
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::bindControls() {
+    const auto bind = [this](auto*& member, const char* name) {
+        using T = std::remove_reference_t<decltype(*member)>;
+        member = findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(member);
+    };
+    bind(Bevel4, "Bevel4");
+    bind(Bevel5, "Bevel5");
+    bind(Bevel6, "Bevel6");
+    bind(Bevel8, "Bevel8");
+    bind(Label6, "Label6");
+    bind(Image1, "Image1");
+    bind(ontop_button, "ontop_button");
+    bind(close_button, "close_button");
+    bind(minimize_button, "minimize_button");
+    bind(switch_button, "switch_button");
+    bind(direct, "direct");
+    bind(reverse, "reverse");
+    bind(Bevel13, "Bevel13");
+    bind(Bevel16, "Bevel16");
+    bind(block1_1, "block1_1");
+    bind(Bevel3, "Bevel3");
+    bind(Label10, "Label10");
+    bind(Label9, "Label9");
+    bind(calc_button, "calc_button");
+    bind(vol, "vol");
+    bind(price, "price");
+    bind(block3_1, "block3_1");
+    bind(Label4, "Label4");
+    bind(Label5, "Label5");
+    bind(my_target, "my_target");
+    bind(my_profit, "my_profit");
+    bind(block2_1, "block2_1");
+    bind(Label2, "Label2");
+    bind(Label1, "Label1");
+    bind(Bevel15, "Bevel15");
+    bind(Bevel20, "Bevel20");
+    bind(long_, "long");
+    bind(short_, "short");
+    bind(Bevel1, "Bevel1");
+    bind(Bevel2, "Bevel2");
+    bind(block1_2, "block1_2");
+    bind(Label3, "Label3");
+    bind(Label7, "Label7");
+    bind(vol2, "vol2");
+    bind(price2, "price2");
+    bind(block2_2, "block2_2");
+    bind(Label11, "Label11");
+    bind(Bevel7, "Bevel7");
+    bind(my_profit2, "my_profit2");
+    bind(calc2_button, "calc2_button");
+    bind(block3_2, "block3_2");
+    bind(Label12, "Label12");
+    bind(Label13, "Label13");
+    bind(target_short2, "target_short2");
+    bind(target_long2, "target_long2");
+}
+
+void TForm1::createMenu() {
+    Popup1 = new QMenu(this);
+    Popup1->setObjectName(QStringLiteral("Popup1"));
+    const auto item = [this](const char* name, std::string_view caption) {
+        QAction* action =
+            Popup1->addAction(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    const auto separator = [this](const char* name) {
+        QAction* action = Popup1->addSeparator();
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    N0011 = item("N0011", velmora::kExchangeHeading);
+    N0011->setEnabled(false);
+    N1 = separator("N1");
+    QAction** options[] = {&N0091, &N0051, &N0031, &N0001};
+    const char* names[] = {"N0091", "N0051", "N0031", "N0001"};
+    void (TForm1::*clicks[])() = {&TForm1::N0091Click, &TForm1::N0051Click, &TForm1::N0031Click,
+                                  &TForm1::N0001Click};
+    for (std::size_t i = 0; i < velmora::kCommissionOptions.size(); ++i) {
+        *options[i] = item(names[i], velmora::kCommissionOptions[i].caption);
+        connect(*options[i], &QAction::triggered, this, clicks[i]);
+    }
+    N2 = separator("N2");
+    N4 = item("N4", "О программе");
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    N3 = separator("N3");
+    N5 = item("N5", "Выход");
+    connect(N5, &QAction::triggered, this, &TForm1::close_buttonClick);
+}
+
+void TForm1::FormCreate() {
+    resize(width(), kWindowSize.height());
+    resize(kWindowSize.width(), height());
+    N0091->trigger();
+}
+
+template <typename Step>
+void TForm1::guarded(Step step) {
+    try {
+        step();
+    } catch (const velmora::Exception& error) {
+        showError(error.message());
+    } catch (const std::exception& error) {
+        showError(error.what());
+    }
+}
+
+void TForm1::showError(const std::string& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    // Plain text always: the message may quote whatever the user typed.
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
+                    QString::fromStdString(velmora::ErrorBoxText(message)), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (StayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+void TForm1::calc_buttonClick() {
+    guarded([this] { m_calc.calc_buttonClick(*this); });
+}
+
+void TForm1::longClick() {
+    guarded([this] { m_calc.longClick(*this); });
+}
+
+void TForm1::shortClick() {
+    guarded([this] { m_calc.shortClick(*this); });
+}
+
+void TForm1::calc2_buttonClick() {
+    guarded([this] { m_calc.calc2_buttonClick(*this); });
+}
+
+void TForm1::N0091Click() {
+    m_calc.N0091Click();
+    showCommissionMark();
+}
+
+void TForm1::N0051Click() {
+    m_calc.N0051Click();
+    showCommissionMark();
+}
+
+void TForm1::N0031Click() {
+    m_calc.N0031Click();
+    showCommissionMark();
+}
+
+void TForm1::N0001Click() {
+    m_calc.N0001Click();
+    showCommissionMark();
+}
+
+void TForm1::showCommissionMark() {
+    const std::pair<QAction*, CommissionItem> items[] = {{N0091, CommissionItem::N0091},
+                                                         {N0051, CommissionItem::N0051},
+                                                         {N0031, CommissionItem::N0031},
+                                                         {N0001, CommissionItem::N0001}};
+    for (const auto& [action, item] : items) {
+        const bool chosen = m_calc.DefaultItem() == item;
+        QFont font = action->font();
+        font.setBold(chosen);
+        action->setFont(font);
+        if (chosen) Popup1->setDefaultAction(action);
+    }
+}
+
+void TForm1::N4Click() {
+    if (Form2) Form2->ShowModal();
+}
+
+void TForm1::close_buttonClick() {
+    QCoreApplication::exit(0);
+}
+
+void TForm1::minimize_buttonClick() {
+    showMinimized();
+}
+
+bool TForm1::StayOnTop() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TForm1::ontop_buttonClick() {
+    const bool onTop = !StayOnTop();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Switched on the live window, so that it is not unmapped and made anew.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) window->setFlags(flags);
+    ontop_button->setBevelOuter(onTop ? BevelCut::Lowered : BevelCut::Raised);
+}
+
+void TForm1::switch_buttonClick() {
+    const bool toReverse = switch_button->bevelOuter() == BevelCut::Raised;
+    TPanel* shown = toReverse ? reverse : direct;
+    TPanel* hidden = toReverse ? direct : reverse;
+    switch_button->setCaption(toReverse ? QStringLiteral("-") : QStringLiteral("+"));
+    switch_button->setBevelOuter(toReverse ? BevelCut::Lowered : BevelCut::Raised);
+    // The focus is not moved into the shown mode: it is left on no control.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && hidden->isAncestorOf(focus)) focus->clearFocus();
+    shown->show();
+    hidden->hide();
+}
+
+void TForm1::readDecimalSeparator() {
+    m_calc.SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
+}
+
+void TForm1::openPopup(const QPoint& globalPos) {
+    Popup1->popup(globalPos);
+}
+
+QWidget* TForm1::fieldWidget(Field field) const {
+    switch (field) {
+        case Field::price:
+            return price;
+        case Field::vol:
+            return vol;
+        case Field::my_target:
+            return my_target;
+        case Field::my_profit:
+            return my_profit;
+        case Field::long_:
+            return long_;
+        case Field::short_:
+            return short_;
+        case Field::price2:
+            return price2;
+        case Field::vol2:
+            return vol2;
+        case Field::my_profit2:
+            return my_profit2;
+        case Field::target_long2:
+            return target_long2;
+        case Field::target_short2:
+            return target_short2;
+    }
+    return nullptr;
+}
+
+std::string TForm1::text(Field field) const {
+    QWidget* widget = fieldWidget(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToUtf8(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return ToUtf8(button->text());
+    return ToUtf8(static_cast<TPanel*>(widget)->caption());
+}
+
+void TForm1::setText(Field field, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    QWidget* widget = fieldWidget(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+        return;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(value);
+    } else {
+        static_cast<TPanel*>(widget)->setCaption(value);
+    }
+    // Displays and level buttons are named by what they show.
+    widget->setAccessibleName(value);
+}
+
+void TForm1::setProfitColor(velmora::ProfitColor color) {
+    my_profit->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+}
+
+bool TForm1::ownsWidget(const QObject* object) const {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->window() == this;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::RightButton || !ownsWidget(watched)) break;
+            // On the window's own surface the menu opens at once; anywhere
+            // else it waits for the release.
+            if (watched == this) {
+                openPopup(mouse->globalPosition().toPoint());
+            } else {
+                m_rightPressedOn = static_cast<QWidget*>(watched);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::RightButton || !ownsWidget(watched)) break;
+            if (QWidget* pressed = m_rightPressedOn) {
+                m_rightPressedOn = nullptr;
+                if (qobject_cast<QLineEdit*>(pressed)) pressed->setFocus(Qt::MouseFocusReason);
+                openPopup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            if (!ownsWidget(watched)) break;
+            // No control shows a menu of its own; from the keyboard the window's
+            // menu opens at its top-left corner.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+                openPopup(mapToGlobal(QPoint(0, 0)));
+            }
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool shiftF10 =
+                key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+            if (!ownsWidget(watched) || !(shiftF10 || key->key() == Qt::Key_Menu)) break;
+            openPopup(mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        case QEvent::LocaleChange:
+            if (watched == qApp) readDecimalSeparator();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // The window's own surface is its handle: let the window manager move it,
+    // or follow the pointer where there is none.
+    if (QWindow* window = windowHandle(); window && window->startSystemMove()) return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    }
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_dragging = false;
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}

@@ -1,0 +1,214 @@
+#include "ui/Unit2.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QProcess>
+#include <QWindow>
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "ui/Contact.h"
+
+TForm2* Form2 = nullptr;
+
+// Q_INIT_RESOURCE must name its function from the global namespace, and a static
+// library's resources are only there once something registers them.
+static void registerAboutResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(about);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+namespace velmora {
+namespace {
+
+constexpr QRect kImage1Rect{0, 0, 412, 98};
+constexpr QPoint kLabel1Pos{143, 76};
+constexpr int kLabel1FontPixels = 9;
+const QColor kGray{128, 128, 128};
+
+// No shell: the link's quotes, spaces and angle brackets reach the opener as one argument.
+// Detached and with its output discarded, so a missing or failing opener stays silent.
+void openWithDesktop(const QString& link) {
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({link});
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.startDetached();
+}
+
+}  // namespace
+
+QByteArray bannerJpeg() {
+    registerAboutResources();
+    QFile file(QStringLiteral(":/about/banner.jpg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+QPoint ownerFormCentre(const QRect& owner, QSize size) {
+    // C++ division truncates toward zero, as the placement rule asks.
+    const int left = (owner.width() - size.width()) / 2 + owner.left();
+    const int top = (owner.height() - size.height()) / 2 + owner.top();
+    return {std::max(left, 0), std::max(top, 0)};
+}
+
+PictureBox::PictureBox(QByteArray jpeg, QWidget* parent)
+    : QWidget(parent), m_picture(std::move(jpeg)) {}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    const QImage& bitmap = m_picture.bitmap();
+    if (!bitmap.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), bitmap);
+    }
+}
+
+}  // namespace velmora
+
+TForm2::TForm2(QWidget* mainForm)
+    : QWidget(mainForm, Qt::Window | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    Form2 = this;
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Image1 = new velmora::PictureBox(velmora::bannerJpeg(), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(velmora::kImage1Rect);
+
+    Label1 = new QLabel(QString::fromLatin1(velmora::kContactAddress), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(velmora::kLabel1FontPixels);
+    Label1->setFont(font);
+    QPalette gray = white;
+    gray.setColor(QPalette::WindowText, velmora::kGray);
+    Label1->setPalette(gray);
+    Label1->setAutoFillBackground(true);
+    Label1->move(velmora::kLabel1Pos);
+    Label1->adjustSize();
+
+    Image1->installEventFilter(this);
+    Label1->installEventFilter(this);
+    setMailOpener({});
+    FormCreate();
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) {
+        Form2 = nullptr;
+    }
+}
+
+void TForm2::FormCreate() {
+    // Less 1 on purpose: the image control reaches one pixel past the window's edges.
+    setFixedSize(Image1->width() - 1, Image1->height() - 1);
+}
+
+void TForm2::setMailOpener(MailOpener opener) {
+    m_mailOpener = opener ? std::move(opener) : MailOpener(velmora::openWithDesktop);
+}
+
+int TForm2::ShowModal() {
+    assert(m_modalLoop == nullptr && "the About window is already shown modally");
+    if (m_mainForm != nullptr) {
+        // A stay-on-top main window would otherwise cover us; as its transient we stay above it.
+        setWindowFlag(Qt::WindowStaysOnTopHint,
+                      m_mainForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        if (!m_placed) {
+            move(velmora::ownerFormCentre(m_mainForm->frameGeometry(), size()));
+            m_placed = true;
+        }
+        winId();
+        if (QWindow* owner = m_mainForm->windowHandle()) {
+            windowHandle()->setTransientParent(owner);
+        }
+    }
+    setWindowModality(Qt::ApplicationModal);
+
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    show();
+    activateWindow();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+
+    const bool wasActive = isActiveWindow();
+    hide();
+    if (wasActive && previous) {
+        previous->activateWindow();
+    }
+    return kModalResultCancel;
+}
+
+void TForm2::Image1Click() {
+    close();
+}
+
+void TForm2::Label1Click() {
+    m_mailOpener(velmora::mailLink());
+    close();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // While shown modally a close only ends the loop; ShowModal hides the window, as it
+    // must still know whether we were the active window.
+    if (m_modalLoop != nullptr) {
+        event->ignore();
+        m_modalLoop->exit(kModalResultCancel);
+        return;
+    }
+    event->accept();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Image1 && watched != Label1) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_pressedOn = watched;
+            }
+            return true;
+        case QEvent::MouseButtonRelease: {
+            // A click is a left press and release on the same control, released inside it.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || m_pressedOn != watched) {
+                return true;
+            }
+            m_pressedOn = nullptr;
+            if (!static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+                return true;
+            }
+            if (watched == Label1) {
+                Label1Click();
+            } else {
+                Image1Click();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
