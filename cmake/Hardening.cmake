@@ -1,0 +1,1 @@
+# Hardening flags for every target, as Debian builds its own binaries.
