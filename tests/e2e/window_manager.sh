@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The main window under a window manager (openbox): the system move, stay on
+# top and minimise as the desktop sees them.
+# usage: window_manager.sh path/to/velmora
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+app=$1
+passed=0 failed=0
+check() { if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi; }
+is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+
+start_xvfb || exit 1
+unset QT_QPA_PLATFORM
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
+sleep 1
+"$app" >/dev/null 2>&1 &
+APP_PID=$!
+win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+[ -n "$win" ] || { echo "no window"; exit 1; }
+sleep 0.5
+
+geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+above() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo on || echo off; }
+iconic() { xprop -id "$win" WM_STATE | grep -q Iconic && echo yes || echo no; }
+click_at() { read -r x y _ _ <<<"$(geometry)"; xdotool mousemove $((x + $1)) $((y + $2)) click 1; sleep 0.4; }
+
+check "placed at 220,266 with 532x99 under a window manager" is "$(geometry)" "220 266 532 99"
+
+read -r x y _ _ <<<"$(geometry)"
+xdotool mousemove $((x + 300)) $((y + 10)) mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5; do xdotool mousemove $((x + 300 + step * 8)) $((y + 10 + step * 6)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.4
+check "the title strip drags the window by the delta" is "$(geometry)" "$((x + 40)) $((y + 30)) 532 99"
+
+check "stay-on-top is off at start" is "$(above)" "off"
+click_at 477 13
+check "the pin puts the window on top" is "$(above)" "on"
+before=$(geometry)
+click_at 477 13
+check "a second click takes it off again" is "$(above)" "off"
+check "stay-on-top keeps place and size" is "$(geometry)" "$before"
+
+click_at 497 13
+check "the bar minimises the window" is "$(iconic)" "yes"
+xdotool windowactivate "$win" 2>/dev/null; sleep 0.5
+check "restoring brings it back" is "$(iconic)" "no"
+check "restored at its place" is "$(geometry)" "$before"
+
+click_at 517 13
+sleep 0.3
+check "the cross ends the program" bash -c "! kill -0 $APP_PID 2>/dev/null"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
