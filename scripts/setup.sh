@@ -11,6 +11,8 @@ packages=(
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
+  # the package and its checks
+  dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the window's fonts
   fonts-dejavu-core fonts-liberation fonts-wine
 )
