@@ -2,8 +2,19 @@
 
 namespace velmora {
 
-EConvertError::EConvertError(std::string_view text)
-    : Exception("'" + std::string(text) + "' is not a valid floating point value") {}
+namespace {
+
+std::string Quoted(std::string_view text) {
+    constexpr std::string_view kTail = "' is not a valid floating point value";
+    std::string message;
+    message.reserve(text.size() + kTail.size() + 1);
+    message.append(1, '\'').append(text).append(kTail);
+    return message;
+}
+
+}  // namespace
+
+EConvertError::EConvertError(std::string_view text) : Exception(Quoted(text)) {}
 
 EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
 

@@ -77,13 +77,29 @@ constexpr Extended kPow10Big[10] = {
 };
 
 constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+// The x87 status word keeps its flags in the same bits as <cfenv>'s FE_ values.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
 
+// Extended operations touch only the x87 unit, so its status word alone is
+// cleared and read; the SSE flags of other code are neither ours to clear nor
+// to blame. The memory clobbers keep the volatile operands between the two.
 void ClearFaults() {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    __asm__ volatile("fnclex" ::: "memory");
 }
 
-// The operands and the result pass through volatile objects so that the
-// optimiser can neither move the operation across the flag calls nor fold it.
+int RaisedFaults(int faults) {
+    unsigned short status = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+    return status & faults;
+}
+
+// An empty volatile asm that claims to change x: the operations that make x
+// stay before it and those that use x after it, and volatile asms keep their
+// order, so an operation cannot drift across the flag checks or be folded.
+void Pin(Extended& x) {
+    __asm__ volatile("" : "+t"(x));
+}
+
 [[noreturn]] void ThrowFault(int raised) {
     ClearFaults();
     if (raised & FE_INVALID) throw EInvalidOp();
@@ -94,10 +110,11 @@ void ClearFaults() {
 template <typename Op>
 Extended Checked(Extended a, Extended b, Op op) {
     ClearFaults();
-    volatile Extended va = a;
-    volatile Extended vb = b;
-    volatile Extended result = op(va, vb);
-    if (const int raised = std::fetestexcept(kFaults)) ThrowFault(raised);
+    Pin(a);
+    Pin(b);
+    Extended result = op(a, b);
+    Pin(result);
+    if (const int raised = RaisedFaults(kFaults)) ThrowFault(raised);
     return result;
 }
 
@@ -125,7 +142,7 @@ Extended ScaleByPowerOfTen(Extended value, int n) {
     const int m = std::abs(n);
     if (down && m >= 5120) return 0.0L;
     const Extended factors[] = {kPow10Small[m % 32], kPow10Mid[(m / 32) % 16], kPow10Big[m / 512]};
-    volatile Extended v = value;
+    Extended v = value;
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && factors[i] == 1.0L) continue;
         v = down ? v / factors[i] : v * factors[i];
@@ -133,12 +150,17 @@ Extended ScaleByPowerOfTen(Extended value, int n) {
     return v;
 }
 
-bool ComposeDecimal(std::string_view digits, int n, Extended& value) {
+bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDigits, int n,
+                    Extended& value) {
     ClearFaults();
-    volatile Extended v = 0.0L;
-    for (const char digit : digits) v = v * 10.0L + static_cast<Extended>(digit - '0');
-    const Extended scaled = ScaleByPowerOfTen(v, n);
-    const bool faulted = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0;
+    Extended v = 0.0L;
+    Pin(v);
+    for (const std::string_view digits : {integerDigits, fractionDigits}) {
+        for (const char digit : digits) v = v * 10.0L + static_cast<Extended>(digit - '0');
+    }
+    Extended scaled = ScaleByPowerOfTen(v, n);
+    Pin(scaled);
+    const bool faulted = RaisedFaults(FE_INVALID | FE_OVERFLOW) != 0;
     ClearFaults();
     value = scaled;
     return !faulted;

@@ -5,8 +5,9 @@
 // rounds to nearest, ties to even (the process default, never changed here).
 // The checked operations end with EInvalidOp, EZeroDivide or EOverflow on an
 // invalid operation, a division of a non-zero number by zero or an overflow;
-// underflow, denormals and inexact results pass silently. Flags are cleared
-// before each operation and after a fault, so none survives into the next one.
+// underflow, denormals and inexact results pass silently. The x87 flags are
+// cleared before each operation and after a fault, so none survives into the
+// next one.
 // Example: Div(1, 0) throws EZeroDivide, Div(0, 0) throws EInvalidOp.
 
 #include <limits>
@@ -30,10 +31,11 @@ Extended Div(Extended a, Extended b);
 Extended ScaleByPowerOfTen(Extended value, int n);
 
 // The reading's arithmetic with every fault masked: starting from zero, each
-// digit of `digits` is taken in as value * 10 + digit, then the value is scaled
-// by 10^n. Returns false when an overflow or invalid operation happened
-// anywhere; underflow is no failure. No flag is left set.
-// ComposeDecimal("125", -1, v) gives v == 12.5L
-bool ComposeDecimal(std::string_view digits, int n, Extended& value);
+// digit of `integerDigits` and then of `fractionDigits` is taken in as
+// value * 10 + digit, then the value is scaled by 10^n. Returns false when an overflow or invalid
+// operation happened anywhere; underflow is no failure. No flag is left set. ComposeDecimal("12",
+// "5", -1, v) gives v == 12.5L
+bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDigits, int n,
+                    Extended& value);
 
 }  // namespace velmora

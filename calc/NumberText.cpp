@@ -40,6 +40,12 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
+// Under the process's rounding mode, which is never changed: to nearest, ties
+// to even. rint leaves the environment alone, unlike nearbyint's save and restore.
+Extended RoundHalfEven(Extended x) {
+    return std::rint(x);
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -85,14 +91,18 @@ Extended ReadNumber(std::string_view text, std::string_view separator) {
     bool negative = false;
     if (at('+') || at('-')) negative = text[pos++] == '-';
 
-    std::string digits;
-    bool seen = false;
-    while (digitAt()) digits += text[pos++], seen = true;
-    std::int64_t fractionDigits = 0;
+    const auto digitRun = [&] {
+        const std::size_t start = pos;
+        while (digitAt()) ++pos;
+        return text.substr(start, pos - start);
+    };
+    const std::string_view integerDigits = digitRun();
+    std::string_view fractionDigits;
+    bool seen = !integerDigits.empty();
     if (!separator.empty() && text.substr(pos, separator.size()) == separator) {
         pos += separator.size();
         seen = true;
-        while (digitAt()) digits += text[pos++], ++fractionDigits;
+        fractionDigits = digitRun();
     }
     if (!seen) throw reject();
 
@@ -108,16 +118,18 @@ Extended ReadNumber(std::string_view text, std::string_view separator) {
     while (at(' ')) ++pos;
     if (pos != text.size()) throw reject();
 
-    std::int64_t n = exponent - fractionDigits;
+    std::int64_t n = exponent - static_cast<std::int64_t>(fractionDigits.size());
     if (n < -5120) n = -5120;
     Extended value = 0.0L;
-    if (!ComposeDecimal(digits, static_cast<int>(n), value)) throw reject();
+    if (!ComposeDecimal(integerDigits, fractionDigits, static_cast<int>(n), value)) {
+        throw reject();
+    }
     return negative ? -value : value;
 }
 
 Scaled ToScaled(Extended tenThousandths) {
     constexpr Extended kTwoTo63 = 9223372036854775808.0L;
-    const Extended rounded = std::nearbyint(tenThousandths);
+    const Extended rounded = RoundHalfEven(tenThousandths);
     if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) throw EInvalidOp();
     return static_cast<Scaled>(rounded);
 }
@@ -131,9 +143,9 @@ std::string ScaledToText(Scaled k, std::string_view separator) {
     std::frexp(magnitude, &binaryExponent);
     // frexp's exponent is one above the format's unbiased exponent.
     long decimalExponent = FloorDiv((binaryExponent - 1L) * 19728L, 65536L) + 1;
-    Extended y = std::nearbyint(ScaleByPowerOfTen(magnitude, 18 - decimalExponent));
+    Extended y = RoundHalfEven(ScaleByPowerOfTen(magnitude, 18 - decimalExponent));
     if (y >= 1e18L) {
-        y = std::nearbyint(y / 10.0L);
+        y = RoundHalfEven(y / 10.0L);
         ++decimalExponent;
     }
     auto significant = static_cast<std::uint64_t>(y);
@@ -145,25 +157,29 @@ std::string ScaledToText(Scaled k, std::string_view separator) {
     }
 
     // The 15 digits stand for 0.d1d2...d15 times 10^decimalExponent.
-    std::string digits = std::to_string(significant);
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    std::string intPart;
-    std::string fraction;
+    char digits[15];
+    for (int i = 14; i >= 0; --i, significant /= 10) digits[i] = char('0' + significant % 10);
+    int used = 15;
+    while (used > 0 && digits[used - 1] == '0') --used;
+    const std::string_view kept(digits, static_cast<std::size_t>(used));
+
+    std::string text;
+    text.reserve(40);
+    if (k < 0) text += '-';
     if (decimalExponent <= 0) {
-        intPart = "0";
-        fraction = std::string(static_cast<std::size_t>(-decimalExponent), '0') + digits;
+        text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-decimalExponent), '0');
+        text += kept;
+    } else if (static_cast<long>(kept.size()) <= decimalExponent) {
+        text += kept;
+        text.append(static_cast<std::size_t>(decimalExponent) - kept.size(), '0');
     } else {
         const auto intDigits = static_cast<std::size_t>(decimalExponent);
-        if (digits.size() <= intDigits) {
-            intPart = digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            intPart = digits.substr(0, intDigits);
-            fraction = digits.substr(intDigits);
-        }
+        text += kept.substr(0, intDigits);
+        text += separator;
+        text += kept.substr(intDigits);
     }
-    std::string text = k < 0 ? "-" : "";
-    text += intPart;
-    if (!fraction.empty()) text += std::string(separator) + fraction;
     return text;
 }
 

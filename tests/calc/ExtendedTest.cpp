@@ -39,8 +39,10 @@ TEST(CheckedArithmetic, NoFlagSurvivesAFault) {
 }
 
 TEST(CheckedArithmetic, AFlagLeftByOtherCodeIsNotBlamedOnTheNextOperation) {
-    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
     EXPECT_EQ(Add(1.0L, 2.0L), 3.0L);
+    EXPECT_EQ(Div(1.0L, 4.0L), 0.25L);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(CheckedArithmetic, UnderflowAndDenormalsPassSilently) {
@@ -70,14 +72,14 @@ TEST(ScaleByPowerOfTen, FollowsTheThreeStepScaling) {
 
 TEST(ComposeDecimal, RejectsOverflowOnlyAndLeavesNoFlag) {
     Extended value = -1.0L;
-    EXPECT_TRUE(ComposeDecimal("125", -1, value));
+    EXPECT_TRUE(ComposeDecimal("12", "5", -1, value));
     EXPECT_EQ(value, 12.5L);
-    EXPECT_TRUE(ComposeDecimal("1", -5000, value));
+    EXPECT_TRUE(ComposeDecimal("", "1", -5000, value));
     EXPECT_GE(value, 0.0L);
     EXPECT_LT(value, kMinNormal);
-    EXPECT_FALSE(ComposeDecimal("1", 4933, value));
+    EXPECT_FALSE(ComposeDecimal("1", "", 4933, value));
     EXPECT_EQ(std::fetestexcept(kTrapped), 0);
-    EXPECT_FALSE(ComposeDecimal(std::string(5000, '9'), 0, value));
+    EXPECT_FALSE(ComposeDecimal(std::string(5000, '9'), "", 0, value));
     EXPECT_EQ(std::fetestexcept(kTrapped), 0);
 }
 
