@@ -10,6 +10,8 @@ packages=(
   libjpeg62-turbo-dev
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
+  # benchmarks
+  libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin

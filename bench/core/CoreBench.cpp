@@ -1,0 +1,206 @@
+// The core's costs: each calculation button's press through TradeCalculator,
+// and the number reading and formatting beside glibc's strtold and snprintf
+// on the same texts and values. After Google Benchmark's own table a second
+// one gives each conversion as a multiple of glibc's time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/NumberText.h"
+#include "calc/TradeCalculator.h"
+
+namespace {
+
+using velmora::Field;
+
+// The window's fields as plain strings, as the UI tests' fake holds them.
+struct Fields : velmora::TradeFields {
+    std::array<std::string, 11> texts;
+    velmora::ProfitColor color = velmora::ProfitColor::Red;
+
+    std::string text(Field field) const override { return texts[static_cast<int>(field)]; }
+    void setText(Field field, const std::string& text) override {
+        texts[static_cast<int>(field)] = text;
+    }
+    void setProfitColor(velmora::ProfitColor profit) override { color = profit; }
+    std::string& operator[](Field field) { return texts[static_cast<int>(field)]; }
+};
+
+velmora::TradeCalculator makeCalculator() {
+    velmora::TradeCalculator calculator;
+    calculator.SetDecimalSeparator(".");
+    calculator.N0091Click();
+    return calculator;
+}
+
+Fields directFields() {
+    Fields fields;
+    fields[Field::price] = "123.45";
+    fields[Field::vol] = "1500";
+    fields[Field::my_target] = "131.2";
+    return fields;
+}
+
+Fields reverseFields() {
+    Fields fields;
+    fields[Field::price2] = "123.45";
+    fields[Field::vol2] = "1500";
+    fields[Field::my_profit2] = "2500";
+    return fields;
+}
+
+void Press_calc_button(benchmark::State& state) {
+    auto calculator = makeCalculator();
+    Fields fields = directFields();
+    for (auto _ : state) {
+        calculator.calc_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc_button);
+
+// The levels are shown already: only the profit is worked out.
+void Press_long(benchmark::State& state) {
+    auto calculator = makeCalculator();
+    Fields fields = directFields();
+    calculator.calc_buttonClick(fields);
+    for (auto _ : state) {
+        calculator.longClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_long);
+
+// No level shown yet, so the press works the levels out first: the dearest press.
+void Press_short_first(benchmark::State& state) {
+    auto calculator = makeCalculator();
+    Fields fields = directFields();
+    for (auto _ : state) {
+        fields[Field::short_].clear();
+        calculator.shortClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_short_first);
+
+void Press_calc2_button(benchmark::State& state) {
+    auto calculator = makeCalculator();
+    Fields fields = reverseFields();
+    for (auto _ : state) {
+        calculator.calc2_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc2_button);
+
+// A whole direct-mode calculation: the levels, then a profit on each side.
+void DirectCalculation(benchmark::State& state) {
+    auto calculator = makeCalculator();
+    for (auto _ : state) {
+        Fields fields = directFields();
+        calculator.calc_buttonClick(fields);
+        calculator.longClick(fields);
+        calculator.shortClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(DirectCalculation);
+
+// What a trader types, and the edge of what the reading has to handle.
+const std::vector<std::string> kTexts = {"100",           "123.45",   "0.0005",
+                                         "98765432.1234", " -1.5e1 ", "12345678901234567890"};
+// Amounts in ten-thousandths as the levels and profits hold them.
+const std::vector<velmora::Scaled> kAmounts = {1, 1234500, -50, 987654321234LL,
+                                               123456789012345678LL};
+
+void registerConversions() {
+    for (const std::string& text : kTexts) {
+        benchmark::RegisterBenchmark(
+            ("ReadNumber/\"" + text + "\"").c_str(), [text](benchmark::State& state) {
+                for (auto _ : state) {
+                    benchmark::DoNotOptimize(velmora::ReadNumber(text, "."));
+                }
+            });
+        benchmark::RegisterBenchmark(
+            ("strtold/\"" + text + "\"").c_str(), [text](benchmark::State& state) {
+                for (auto _ : state) {
+                    benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
+                }
+            });
+    }
+    for (const velmora::Scaled k : kAmounts) {
+        const std::string name = std::to_string(k);
+        benchmark::RegisterBenchmark(
+            ("ScaledToText/" + name).c_str(), [k](benchmark::State& state) {
+                for (auto _ : state) {
+                    benchmark::DoNotOptimize(velmora::ScaledToText(k, "."));
+                }
+            });
+        // %.15Lg is glibc's nearest rule: 15 significant digits, no trailing zeros.
+        // The string is made too, as ScaledToText returns one.
+        benchmark::RegisterBenchmark(("snprintf/" + name).c_str(), [k](benchmark::State& state) {
+            for (auto _ : state) {
+                char buffer[48];
+                const long double x = static_cast<long double>(k) / 10000.0L;
+                const int n = std::snprintf(buffer, sizeof buffer, "%.15Lg", x);
+                std::string text(buffer, static_cast<std::size_t>(n));
+                benchmark::DoNotOptimize(text.data());
+            }
+        });
+    }
+}
+
+// Keeps each benchmark's time (the median when repeated) for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    // Colours only for a terminal, as the library's own reporter does.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) m_ns[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void printRatios() const {
+        std::printf("\n%-34s %12s %12s %8s\n", "conversion", "ours ns", "glibc ns", "ratio");
+        const auto row = [this](const std::string& ours, const std::string& glibc) {
+            const auto a = m_ns.find(ours);
+            const auto b = m_ns.find(glibc);
+            if (a == m_ns.end() || b == m_ns.end()) return;
+            std::printf("%-34s %12.1f %12.1f %8.2f\n", ours.c_str(), a->second, b->second,
+                        a->second / b->second);
+        };
+        for (const std::string& text : kTexts) {
+            row("ReadNumber/\"" + text + "\"", "strtold/\"" + text + "\"");
+        }
+        for (const velmora::Scaled k : kAmounts) {
+            row("ScaledToText/" + std::to_string(k), "snprintf/" + std::to_string(k));
+        }
+    }
+
+  private:
+    std::map<std::string, double> m_ns;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    registerConversions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
