@@ -10,6 +10,8 @@ packages=(
   libjpeg62-turbo-dev
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
+  # sanitizers, fuzzing, memory checks
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev valgrind
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick

@@ -297,9 +297,16 @@ void TForm1::guarded(Step step) {
 
 void TForm1::showError(const std::string& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    QString text = QString::fromStdString(velmora::ErrorBoxText(message));
+    // Laying out a pasted megabyte takes the box seconds: show the two ends.
+    constexpr qsizetype kShownHead = 200;
+    constexpr qsizetype kShownTail = 60;
+    if (text.size() > kShownHead + 1 + kShownTail) {
+        text = text.left(kShownHead) + QChar(0x2026) + text.right(kShownTail);
+    }
     // Plain text always: the message may quote whatever the user typed.
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    QString::fromStdString(velmora::ErrorBoxText(message)), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
+                    QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     if (StayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
