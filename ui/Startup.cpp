@@ -24,7 +24,9 @@ bool PreparePlatform() {
 
 void SetApplicationIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(DrawEmblem(size));
+    // The window manager gets every size in one property, so only the sizes a
+    // taskbar and a window switcher show; launchers take the installed theme icons.
+    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawEmblem(size));
     QApplication::setWindowIcon(icon);
 }
 

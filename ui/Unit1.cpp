@@ -44,8 +44,11 @@ void LoadFontsOnce() {
     (void)loaded;
 }
 
-QFont MakeFont(const FontSpec& spec) {
+// Captions are fixed texts and digits that their faces hold, so they skip the
+// search for fallback faces; only the edit fields, which take any text, merge.
+QFont MakeFont(const FontSpec& spec, bool anyText = false) {
     QFont font(QString::fromLatin1(spec.face));
+    if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(spec.pixelSize);
     font.setBold(spec.bold);
     return font;
@@ -147,7 +150,7 @@ void TForm1::buildLayout() {
         QWidget* control = CreateControl(spec, parent);
         control->setObjectName(QString::fromLatin1(spec.name));
         control->setGeometry(spec.rect);
-        if (spec.font.face) control->setFont(MakeFont(spec.font));
+        if (spec.font.face) control->setFont(MakeFont(spec.font, spec.kind == Kind::Edit));
         if (spec.kind == Kind::Label) {
             control->resize(control->sizeHint().expandedTo(spec.rect.size()));
         }

@@ -55,7 +55,8 @@ void TPanel::paintEvent(QPaintEvent*) {
 }
 
 void TPanel::paintContent(QPainter& painter) {
-    if (m_caption.isEmpty()) return;
+    // A caption in the face colour cannot be seen: the blocks carry their names so.
+    if (m_caption.isEmpty() || m_fontColor == QColor(kBtnFace)) return;
     painter.setPen(m_fontColor);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
