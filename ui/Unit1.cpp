@@ -46,28 +46,28 @@ void LoadFontsOnce() {
 
 // Captions are fixed texts and digits that their faces hold, so they skip the
 // search for fallback faces; only the edit fields, which take any text, merge.
-QFont MakeFont(const FontSpec& spec, bool anyText = false) {
-    QFont font(QString::fromLatin1(spec.face));
+QFont MakeFont(const FontSpec& wanted, bool anyText = false) {
+    QFont font(QString::fromLatin1(wanted.face));
     if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
     return font;
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
+    switch (entry.kind) {
         case Kind::Bevel:
-            return new TBevel(spec.shape, parent);
+            return new TBevel(entry.shape, parent);
         case Kind::Label: {
             auto* label = new TLabel(parent);
-            label->setText(QString::fromUtf8(spec.caption));
+            label->setText(QString::fromUtf8(entry.caption));
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor(spec.font.color));
+            palette.setColor(QPalette::WindowText, QColor(entry.font.color));
             label->setPalette(palette);
             return label;
         }
         case Kind::ArrowLabel:
-            return new TArrowLabel(spec.glyph, QColor(spec.font.color), parent);
+            return new TArrowLabel(entry.glyph, QColor(entry.font.color), parent);
         case Kind::Image: {
             auto* image = new QLabel(parent);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -77,12 +77,12 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
         }
         case Kind::GlyphButton:
         case Kind::Panel: {
-            auto* panel = spec.kind == Kind::GlyphButton ? new TGlyphButton(spec.glyph, parent)
-                                                         : new TPanel(parent);
-            panel->setCaption(QString::fromUtf8(spec.caption));
-            panel->setBevelOuter(spec.outer);
-            panel->setBevelInner(spec.inner);
-            if (spec.font.face) panel->setFontColor(QColor(spec.font.color));
+            auto* panel = entry.kind == Kind::GlyphButton ? new TGlyphButton(entry.glyph, parent)
+                                                          : new TPanel(parent);
+            panel->setCaption(QString::fromUtf8(entry.caption));
+            panel->setBevelOuter(entry.outer);
+            panel->setBevelInner(entry.inner);
+            if (entry.font.face) panel->setFontColor(QColor(entry.font.color));
             return panel;
         }
         case Kind::Edit: {
@@ -92,7 +92,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
             return edit;
         }
         case Kind::Button: {
-            auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+            auto* button = new QPushButton(QString::fromUtf8(entry.caption), parent);
             button->setAutoDefault(false);
             return button;
         }
@@ -145,31 +145,32 @@ void TForm1::buildLayout() {
     std::map<std::string_view, QWidget*> byName{{kMainWindowName, this}};
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusChildren;
     std::vector<QWidget*> drawnOnParent;
-    for (const ControlSpec& spec : MainWindowLayout()) {
-        QWidget* parent = byName.at(spec.parent);
-        QWidget* control = CreateControl(spec, parent);
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.rect);
-        if (spec.font.face) control->setFont(MakeFont(spec.font, spec.kind == Kind::Edit));
-        if (spec.kind == Kind::Label) {
-            control->resize(control->sizeHint().expandedTo(spec.rect.size()));
+    for (const ControlSpec& entry : MainWindowLayout()) {
+        QWidget* parent = byName.at(entry.parent);
+        QWidget* control = CreateControl(entry, parent);
+        control->setObjectName(QString::fromLatin1(entry.name));
+        control->setGeometry(entry.rect);
+        if (entry.font.face) control->setFont(MakeFont(entry.font, entry.kind == Kind::Edit));
+        if (entry.kind == Kind::Label) {
+            control->resize(control->sizeHint().expandedTo(entry.rect.size()));
         }
-        if (!spec.visible) control->hide();
-        if (spec.accessibleName) control->setAccessibleName(QString::fromUtf8(spec.accessibleName));
-        if (spec.click) {
-            const auto click = spec.click;
+        if (!entry.visible) control->hide();
+        if (entry.accessibleName)
+            control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+        if (entry.click) {
+            const auto click = entry.click;
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
             } else if (auto* button = qobject_cast<QPushButton*>(control)) {
                 connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
             }
         }
-        if (IsWindowed(spec.kind)) {
-            focusChildren[parent].push_back({spec.tabOrder, control});
+        if (IsWindowed(entry.kind)) {
+            focusChildren[parent].push_back({entry.tabOrder, control});
         } else {
             drawnOnParent.push_back(control);
         }
-        byName[spec.name] = control;
+        byName[entry.name] = control;
     }
     // Labels, bevels and the emblem lie on their parent's surface, under every
     // windowed sibling; the later of two stays above the earlier.

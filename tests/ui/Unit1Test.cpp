@@ -113,12 +113,12 @@ class Unit1Test : public QObject {
     }
 
     void everyControlIsANamedChildAtItsPlace() {
-        for (const ControlSpec& spec : MainWindowLayout()) {
-            auto* control = form->findChild<QWidget*>(spec.name);
-            QVERIFY2(control, spec.name);
-            QCOMPARE(control->parentWidget()->objectName(), QString(spec.parent));
-            QCOMPARE(control->pos(), spec.rect.topLeft());
-            if (spec.kind != Kind::Label) QCOMPARE(control->size(), spec.rect.size());
+        for (const ControlSpec& entry : MainWindowLayout()) {
+            auto* control = form->findChild<QWidget*>(entry.name);
+            QVERIFY2(control, entry.name);
+            QCOMPARE(control->parentWidget()->objectName(), QString(entry.parent));
+            QCOMPARE(control->pos(), entry.rect.topLeft());
+            if (entry.kind != Kind::Label) QCOMPARE(control->size(), entry.rect.size());
         }
         QCOMPARE(form->long_->objectName(), QString("long"));
         QCOMPARE(form->short_->objectName(), QString("short"));
