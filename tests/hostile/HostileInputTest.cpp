@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "tests/support/ErrorBoxAnswerer.h"
 #include "ui/Unit1.h"
 
 using velmora::Field;
@@ -26,31 +27,6 @@ namespace {
 
 // A press may take this long at most, megabyte texts and sanitizers included.
 constexpr qint64 kPressBudgetMs = 3000;
-
-// Presses OK on each error box the moment it is shown, and keeps its text.
-class ErrorBoxAnswerer : public QObject {
-  public:
-    ErrorBoxAnswerer() { qApp->installEventFilter(this); }
-    ~ErrorBoxAnswerer() override { qApp->removeEventFilter(this); }
-    std::vector<QString> texts;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (event->type() == QEvent::Show && box &&
-            box->objectName() == QLatin1String("ErrorBox")) {
-            texts.push_back(box->text());
-            QPointer<QMessageBox> guard(box);
-            QMetaObject::invokeMethod(
-                box,
-                [guard] {
-                    if (guard) guard->button(QMessageBox::Ok)->click();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
 enum class Button { Calc, Long, Short, Calc2 };
 

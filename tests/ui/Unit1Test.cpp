@@ -11,40 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/ErrorBoxAnswerer.h"
 #include "ui/Layout.h"
 #include "ui/Unit1.h"
 
 using namespace velmora::ui;
 
 namespace {
-
-// Answers the next error box: records its caption, text, icon and format, then presses OK.
-class ErrorBoxWatcher {
-  public:
-    ErrorBoxWatcher() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            format = box->textFormat();
-            buttons = box->buttons().size();
-            ++shown;
-            box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start(10);
-    }
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText;
-    qsizetype buttons = 0;
-    int shown = 0;
-
-  private:
-    QTimer m_timer;
-};
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
@@ -300,7 +273,7 @@ class Unit1Test : public QObject {
     }
 
     void errorsShowInTheErrorBoxAndLeaveTheCleanedFields() {
-        ErrorBoxWatcher watcher;
+        ErrorBoxAnswerer watcher;
         Type(form->price, " 12 ");
         Click(form->calc_button);
         QCOMPARE(watcher.shown, 1);
@@ -330,7 +303,7 @@ class Unit1Test : public QObject {
     }
 
     void typedMarkupIsShownAsPlainText() {
-        ErrorBoxWatcher watcher;
+        ErrorBoxAnswerer watcher;
         Type(form->price, "100");
         Click(form->calc_button);
         Type(form->my_target, "101");
@@ -409,19 +382,12 @@ class Unit1Test : public QObject {
     }
 
     void anErrorBoxOverAnOnTopWindowIsOnTopToo() {
-        ErrorBoxWatcher watcher;
+        ErrorBoxAnswerer watcher;
         Click(form->ontop_button);
-        bool boxOnTop = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            }
-        });
-        probe.start(1);
         Type(form->price, "1.2.3");
         Click(form->calc_button);
         QCOMPARE(watcher.shown, 1);
+        const bool boxOnTop = watcher.onTop;
         QVERIFY(boxOnTop);
     }
 
