@@ -105,6 +105,32 @@ bool IsWindowed(Kind kind) {
            kind == Kind::Button;
 }
 
+using Slot = void (TForm1::*)();
+
+Slot SlotOf(Handler handler) {
+    switch (handler) {
+        case Handler::None:
+            return nullptr;
+        case Handler::ontop_buttonClick:
+            return &TForm1::ontop_buttonClick;
+        case Handler::close_buttonClick:
+            return &TForm1::close_buttonClick;
+        case Handler::minimize_buttonClick:
+            return &TForm1::minimize_buttonClick;
+        case Handler::switch_buttonClick:
+            return &TForm1::switch_buttonClick;
+        case Handler::calc_buttonClick:
+            return &TForm1::calc_buttonClick;
+        case Handler::longClick:
+            return &TForm1::longClick;
+        case Handler::shortClick:
+            return &TForm1::shortClick;
+        case Handler::calc2_buttonClick:
+            return &TForm1::calc2_buttonClick;
+    }
+    return nullptr;
+}
+
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -157,8 +183,7 @@ void TForm1::buildLayout() {
         if (!entry.visible) control->hide();
         if (entry.accessibleName)
             control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
-        if (entry.click) {
-            const auto click = entry.click;
+        if (const Slot click = SlotOf(entry.click)) {
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
             } else if (auto* button = qobject_cast<QPushButton*>(control)) {
