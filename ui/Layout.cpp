@@ -86,7 +86,7 @@ const std::array kLayout = std::to_array<ControlSpec>({
 
 }  // namespace
 
-std::span<const ControlSpec> MainWindowLayout() {
+std::span<const ControlSpec> mainWindowLayout() {
     return kLayout;
 }
 

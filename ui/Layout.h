@@ -57,6 +57,6 @@ inline constexpr QSize kWindowSize(532, 99);
 inline constexpr QPoint kWindowPlace(220, 266);
 inline constexpr FontSpec kWindowFont = {"MS Sans Serif", 11, false, kWindowText};
 
-std::span<const ControlSpec> MainWindowLayout();
+std::span<const ControlSpec> mainWindowLayout();
 
 }  // namespace velmora::ui

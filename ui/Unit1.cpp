@@ -23,17 +23,15 @@
 #include "ui/Layout.h"
 #include "ui/Unit2.h"
 
-TForm1* Form1 = nullptr;
+namespace velmora::ui {
 
-using velmora::CommissionItem;
-using velmora::Field;
-using namespace velmora::ui;
+TForm1* Form1 = nullptr;
 
 namespace {
 
 // The window's fonts under the names the layout asks for; Tahoma comes from
 // its own files, the others through fontconfig's substitutes.
-void LoadFontsOnce() {
+void loadFontsOnce() {
     static const bool loaded = [] {
         for (const char* file :
              {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
@@ -46,7 +44,7 @@ void LoadFontsOnce() {
 
 // Captions are fixed texts and digits that their faces hold, so they skip the
 // search for fallback faces; only the edit fields, which take any text, merge.
-QFont MakeFont(const FontSpec& wanted, bool anyText = false) {
+QFont makeFont(const FontSpec& wanted, bool anyText = false) {
     QFont font(QString::fromLatin1(wanted.face));
     if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(wanted.pixelSize);
@@ -54,7 +52,7 @@ QFont MakeFont(const FontSpec& wanted, bool anyText = false) {
     return font;
 }
 
-QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
+QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
     switch (entry.kind) {
         case Kind::Bevel:
             return new TBevel(entry.shape, parent);
@@ -72,7 +70,7 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
             auto* image = new QLabel(parent);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setPixmap(DrawEmblem(16));
+            image->setPixmap(drawEmblem(16));
             return image;
         }
         case Kind::GlyphButton:
@@ -100,14 +98,14 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
     return nullptr;
 }
 
-bool IsWindowed(Kind kind) {
+bool isWindowed(Kind kind) {
     return kind == Kind::GlyphButton || kind == Kind::Panel || kind == Kind::Edit ||
            kind == Kind::Button;
 }
 
 using Slot = void (TForm1::*)();
 
-Slot SlotOf(Handler handler) {
+Slot slotOf(Handler handler) {
     switch (handler) {
         case Handler::None:
             return nullptr;
@@ -131,17 +129,17 @@ Slot SlotOf(Handler handler) {
     return nullptr;
 }
 
-std::string ToUtf8(const QString& text) {
+std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    LoadFontsOnce();
+    loadFontsOnce();
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
-    setFont(MakeFont(kWindowFont));
+    setFont(makeFont(kWindowFont));
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(kBtnFace));
     palette.setColor(QPalette::Button, QColor(kBtnFace));
@@ -171,26 +169,26 @@ void TForm1::buildLayout() {
     std::map<std::string_view, QWidget*> byName{{kMainWindowName, this}};
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusChildren;
     std::vector<QWidget*> drawnOnParent;
-    for (const ControlSpec& entry : MainWindowLayout()) {
+    for (const ControlSpec& entry : mainWindowLayout()) {
         QWidget* parent = byName.at(entry.parent);
-        QWidget* control = CreateControl(entry, parent);
+        QWidget* control = createControl(entry, parent);
         control->setObjectName(QString::fromLatin1(entry.name));
         control->setGeometry(entry.rect);
-        if (entry.font.face) control->setFont(MakeFont(entry.font, entry.kind == Kind::Edit));
+        if (entry.font.face) control->setFont(makeFont(entry.font, entry.kind == Kind::Edit));
         if (entry.kind == Kind::Label) {
             control->resize(control->sizeHint().expandedTo(entry.rect.size()));
         }
         if (!entry.visible) control->hide();
         if (entry.accessibleName)
             control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
-        if (const Slot click = SlotOf(entry.click)) {
+        if (const Slot click = slotOf(entry.click)) {
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
             } else if (auto* button = qobject_cast<QPushButton*>(control)) {
                 connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
             }
         }
-        if (IsWindowed(entry.kind)) {
+        if (isWindowed(entry.kind)) {
             focusChildren[parent].push_back({entry.tabOrder, control});
         } else {
             drawnOnParent.push_back(control);
@@ -338,7 +336,7 @@ void TForm1::showError(const std::string& message) {
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
-    if (StayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (stayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
@@ -393,7 +391,7 @@ void TForm1::showCommissionMark() {
 }
 
 void TForm1::N4Click() {
-    if (Form2) Form2->ShowModal();
+    if (Form2) Form2->showModal();
 }
 
 void TForm1::close_buttonClick() {
@@ -404,12 +402,12 @@ void TForm1::minimize_buttonClick() {
     showMinimized();
 }
 
-bool TForm1::StayOnTop() const {
+bool TForm1::stayOnTop() const {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void TForm1::ontop_buttonClick() {
-    const bool onTop = !StayOnTop();
+    const bool onTop = !stayOnTop();
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
     // Switched on the live window, so that it is not unmapped and made anew.
@@ -432,7 +430,7 @@ void TForm1::switch_buttonClick() {
 }
 
 void TForm1::readDecimalSeparator() {
-    m_calc.SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
+    m_calc.SetDecimalSeparator(toUtf8(QLocale::system().decimalPoint()));
 }
 
 void TForm1::openPopup(const QPoint& globalPos) {
@@ -469,9 +467,9 @@ QWidget* TForm1::fieldWidget(Field field) const {
 
 std::string TForm1::text(Field field) const {
     QWidget* widget = fieldWidget(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToUtf8(edit->text());
-    if (auto* button = qobject_cast<QPushButton*>(widget)) return ToUtf8(button->text());
-    return ToUtf8(static_cast<TPanel*>(widget)->caption());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toUtf8(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return toUtf8(button->text());
+    return toUtf8(static_cast<TPanel*>(widget)->caption());
 }
 
 void TForm1::setText(Field field, const std::string& text) {
@@ -582,3 +580,5 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
+
+}  // namespace velmora::ui
