@@ -4,13 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -20,7 +18,9 @@
 #include <vector>
 
 #include "calc/Errors.h"
+#include "ui/ErrorBox.h"
 #include "ui/Layout.h"
+#include "ui/Look.h"
 #include "ui/Unit2.h"
 
 namespace velmora::ui {
@@ -28,29 +28,6 @@ namespace velmora::ui {
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The window's fonts under the names the layout asks for; Tahoma comes from
-// its own files, the others through fontconfig's substitutes.
-void loadFontsOnce() {
-    static const bool loaded = [] {
-        for (const char* file :
-             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        }
-        return true;
-    }();
-    (void)loaded;
-}
-
-// Captions are fixed texts and digits that their faces hold, so they skip the
-// search for fallback faces; only the edit fields, which take any text, merge.
-QFont makeFont(const FontSpec& wanted, bool anyText = false) {
-    QFont font(QString::fromLatin1(wanted.face));
-    if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    return font;
-}
 
 QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
     switch (entry.kind) {
@@ -140,14 +117,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(makeFont(kWindowFont));
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(kBtnFace));
-    palette.setColor(QPalette::Button, QColor(kBtnFace));
-    palette.setColor(QPalette::WindowText, QColor(kWindowText));
-    palette.setColor(QPalette::ButtonText, QColor(kWindowText));
-    palette.setColor(QPalette::Light, QColor(kBtnHighlight));
-    palette.setColor(QPalette::Dark, QColor(kBtnShadow));
-    setPalette(palette);
+    setPalette(windowPalette());
     setAutoFillBackground(true);
     resize(kLayoutSize);
     move(kWindowPlace);
@@ -323,21 +293,7 @@ void TForm1::guarded(Step step) {
 }
 
 void TForm1::showError(const std::string& message) {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    QString text = QString::fromStdString(velmora::ErrorBoxText(message));
-    // Laying out a pasted megabyte takes the box seconds: show the two ends.
-    constexpr qsizetype kShownHead = 200;
-    constexpr qsizetype kShownTail = 60;
-    if (text.size() > kShownHead + 1 + kShownTail) {
-        text = text.left(kShownHead) + QChar(0x2026) + text.right(kShownTail);
-    }
-    // Plain text always: the message may quote whatever the user typed.
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setTextFormat(Qt::PlainText);
-    if (stayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showErrorBox(this, message, stayOnTop());
 }
 
 void TForm1::calc_buttonClick() {
