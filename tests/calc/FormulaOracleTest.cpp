@@ -2,7 +2,6 @@
 // even after every operation in the order the brackets give, from the typed
 // text to the stored amount and its caption.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <cstdint>
 #include <map>
@@ -14,58 +13,12 @@
 
 #include "calc/Errors.h"
 #include "calc/TradeCalculator.h"
+#include "tests/calc/Oracle64.h"
 
 namespace velmora {
 namespace {
 
-// One 64-bit-significand number; each operation rounds to nearest, ties to even.
-class Big {
-  public:
-    Big() { mpfr_init2(m_value, 64); }
-    explicit Big(const std::string& decimal, mpfr_prec_t precision = 64) : Big() {
-        if (precision == 64) {
-            mpfr_set_str(m_value, decimal.c_str(), 10, MPFR_RNDN);
-        } else {
-            // Rounded to `precision` first: a double's rate enters as its exact value.
-            mpfr_t narrow;
-            mpfr_init2(narrow, precision);
-            mpfr_set_str(narrow, decimal.c_str(), 10, MPFR_RNDN);
-            mpfr_set(m_value, narrow, MPFR_RNDN);
-            mpfr_clear(narrow);
-        }
-    }
-    explicit Big(std::int64_t exact) : Big() { mpfr_set_si(m_value, exact, MPFR_RNDN); }
-    Big(const Big& other) : Big() { mpfr_set(m_value, other.m_value, MPFR_RNDN); }
-    Big& operator=(const Big& other) {
-        mpfr_set(m_value, other.m_value, MPFR_RNDN);
-        return *this;
-    }
-    ~Big() { mpfr_clear(m_value); }
-
-    friend Big operator+(const Big& a, const Big& b) { return apply(mpfr_add, a, b); }
-    friend Big operator-(const Big& a, const Big& b) { return apply(mpfr_sub, a, b); }
-    friend Big operator*(const Big& a, const Big& b) { return apply(mpfr_mul, a, b); }
-    friend Big operator/(const Big& a, const Big& b) { return apply(mpfr_div, a, b); }
-    bool isZero() const { return mpfr_zero_p(m_value) != 0; }
-
-    // To the nearest integer, ties to even; none outside the 64-bit range.
-    std::optional<std::int64_t> toScaled() const {
-        Big whole;
-        mpfr_rint(whole.m_value, m_value, MPFR_RNDN);
-        static_assert(sizeof(long) == sizeof(std::int64_t));
-        if (!mpfr_fits_slong_p(whole.m_value, MPFR_RNDN)) return std::nullopt;
-        return mpfr_get_si(whole.m_value, MPFR_RNDN);
-    }
-
-  private:
-    using Op = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
-    static Big apply(Op op, const Big& a, const Big& b) {
-        Big result;
-        op(result.m_value, a.m_value, b.m_value, MPFR_RNDN);
-        return result;
-    }
-    mpfr_t m_value;
-};
+using test::Oracle64;
 
 // What a handler should leave: a stored amount, or the kind of error it ends with.
 struct Outcome {
@@ -73,7 +26,7 @@ struct Outcome {
     const std::type_info* error = nullptr;
 };
 
-Outcome Stored(const Big& tenThousandths) {
+Outcome Stored(const Oracle64& tenThousandths) {
     const auto k = tenThousandths.toScaled();
     if (!k) return {std::nullopt, &typeid(EInvalidOp)};
     return {k, nullptr};
@@ -128,20 +81,20 @@ const Tariff kTariffs[] = {
     {"no broker fee", &TradeCalculator::N0001Click, "0.0001"},
 };
 
-const Big kOne(std::int64_t{1});
-const Big kTenThousand(std::int64_t{10000});
+const Oracle64 kOne(std::int64_t{1});
+const Oracle64 kTenThousand(std::int64_t{10000});
 
-Big LongBreakEven(const Big& price, const Big& c) {
-    const Big up = kOne + c;
-    const Big grown = price * up;
-    const Big down = kOne - c;
+Oracle64 LongBreakEven(const Oracle64& price, const Oracle64& c) {
+    const Oracle64 up = kOne + c;
+    const Oracle64 grown = price * up;
+    const Oracle64 down = kOne - c;
     return grown / down;
 }
 
-Big ShortBreakEven(const Big& price, const Big& c) {
-    const Big down = kOne - c;
-    const Big shrunk = price * down;
-    const Big up = kOne + c;
+Oracle64 ShortBreakEven(const Oracle64& price, const Oracle64& c) {
+    const Oracle64 down = kOne - c;
+    const Oracle64 shrunk = price * down;
+    const Oracle64 up = kOne + c;
     return shrunk / up;
 }
 
@@ -185,7 +138,7 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
     std::mt19937_64 random(13);
     for (const Tariff& tariff : kTariffs) {
         SCOPED_TRACE(tariff.name);
-        const Big c(tariff.rate, 53);
+        const Oracle64 c(tariff.rate, 53);
         for (int round = 0; round < 5000; ++round) {
             TradeCalculator calc;
             calc.SetDecimalSeparator(",");
@@ -199,7 +152,7 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
             const Typed vol = RandomNumber(random, 6, 3);
             fields.texts[Field::price] = price.text;
             fields.texts[Field::vol] = vol.text;
-            const Big p(price.decimal);
+            const Oracle64 p(price.decimal);
             const Outcome longLevel = Stored(LongBreakEven(p, c) * kTenThousand);
             const Outcome shortLevel = Stored(ShortBreakEven(p, c) * kTenThousand);
             std::ostringstream inputs;
@@ -217,13 +170,13 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
             const bool negative = random() % 4 == 0;
             fields.texts[Field::my_target] = target.text;
             fields.texts[Field::vol] = (negative ? "-" : "") + vol.text;
-            const Big t(target.decimal);
-            const Big v((negative ? "-" : "") + vol.decimal);
-            const Big current = t * kTenThousand;
+            const Oracle64 t(target.decimal);
+            const Oracle64 v((negative ? "-" : "") + vol.decimal);
+            const Oracle64 current = t * kTenThousand;
             inputs << ", current price " << target.text << ", quantity "
                    << fields.texts[Field::vol];
-            const Outcome longProfit = Stored((current - Big(*longLevel.value)) * v);
-            const Outcome shortProfit = Stored((Big(*shortLevel.value) - current) * v);
+            const Outcome longProfit = Stored((current - Oracle64(*longLevel.value)) * v);
+            const Outcome shortProfit = Stored((Oracle64(*shortLevel.value) - current) * v);
             ASSERT_TRUE(Matches(
                 longProfit, Press([&] { calc.longClick(fields); }, [&] { return calc.Profit(); }),
                 fields, Field::my_profit, "long profit", inputs.str()));
@@ -241,14 +194,14 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
             std::ostringstream reverseInputs;
             reverseInputs << "price " << price2.text << ", quantity " << vol2.text
                           << ", wanted profit " << wanted.text;
-            const Big p2(price2.decimal);
-            const Big pr(wanted.decimal);
-            const Big v2(vol2.decimal);
+            const Oracle64 p2(price2.decimal);
+            const Oracle64 pr(wanted.decimal);
+            const Oracle64 v2(vol2.decimal);
             Outcome targetLong, targetShort;
             if (v2.isZero()) {
                 targetLong.error = pr.isZero() ? &typeid(EInvalidOp) : &typeid(EZeroDivide);
             } else {
-                const Big q = pr / v2;
+                const Oracle64 q = pr / v2;
                 targetLong = Stored((LongBreakEven(p2, c) + q) * kTenThousand);
                 targetShort = Stored((ShortBreakEven(p2, c) - q) * kTenThousand);
             }
@@ -265,16 +218,16 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
 
 // The oracle itself, held to the worked examples.
 TEST(FormulaOracle, AgreesWithTheWorkedExamples) {
-    const Big c("0.001", 53);
-    EXPECT_EQ(Stored(LongBreakEven(Big("100"), c) * kTenThousand).value, 1002002);
-    EXPECT_EQ(Stored(ShortBreakEven(Big("100"), c) * kTenThousand).value, 998002);
+    const Oracle64 c("0.001", 53);
+    EXPECT_EQ(Stored(LongBreakEven(Oracle64("100"), c) * kTenThousand).value, 1002002);
+    EXPECT_EQ(Stored(ShortBreakEven(Oracle64("100"), c) * kTenThousand).value, 998002);
     EXPECT_EQ(ExactCaption(1002002), "100,2002");
     EXPECT_EQ(ExactCaption(-20020), "-2,002");
     EXPECT_EQ(ExactCaption(5), "0,0005");
     EXPECT_EQ(ExactCaption(0), "0");
-    EXPECT_EQ(Stored(Big("2.5")).value, 2);
-    EXPECT_EQ(Stored(Big("-2.5")).value, -2);
-    EXPECT_EQ(Stored(Big("9223372036854775808")).error, &typeid(EInvalidOp));
+    EXPECT_EQ(Stored(Oracle64("2.5")).value, 2);
+    EXPECT_EQ(Stored(Oracle64("-2.5")).value, -2);
+    EXPECT_EQ(Stored(Oracle64("9223372036854775808")).error, &typeid(EInvalidOp));
 }
 
 }  // namespace
