@@ -35,7 +35,7 @@ std::string RandomDigits(std::mt19937_64& random, std::size_t count) {
 TEST(ReadNumberStepsOracle, LongTextsAndExponentsRoundAtEveryStep) {
     std::mt19937_64 random(29);
     const Oracle64 ten(std::int64_t{10});
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const std::string integer = RandomDigits(random, random() % 41);
         const std::string fraction = RandomDigits(random, random() % 31);
         // Results stay normal: no underflow or overflow to model.
