@@ -15,6 +15,8 @@ packages=(
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
+  # the screen-reader and Wayland tests; the Wayland platform and X11 client library
+  at-spi2-core python3-pyatspi dbus-daemon weston xwayland qt6-wayland libxcb1-dev
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the window's fonts
