@@ -133,10 +133,10 @@ class WindowAccessible : public QAccessibleWidget {
 };
 
 // Something drawn that a click acts on: a button for a screen reader.
-class PressablePictureAccessible : public QAccessibleWidget {
+class PressableAccessible : public QAccessibleWidget {
   public:
-    explicit PressablePictureAccessible(QWidget* picture)
-        : QAccessibleWidget(picture, QAccessible::Button) {}
+    PressableAccessible(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role) {}
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
@@ -249,8 +249,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (qobject_cast<TArrowLabel*>(widget)) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     }
-    if (widget->property(kPressableProperty).toBool()) {
-        return new PressablePictureAccessible(widget);
+    if (const QVariant role = widget->property(kPressableProperty); role.isValid()) {
+        return new PressableAccessible(widget, QAccessible::Role(role.toInt()));
     }
     // The forms derive from QWidget itself, which Qt would show as a filler.
     if (widget->windowType() == Qt::Window &&
@@ -270,8 +270,13 @@ void installAccessibility() {
     (void)installed;
 }
 
-void makePressable(QWidget* picture) {
-    picture->setProperty(kPressableProperty, true);
+void makePressable(QWidget* widget, QAccessible::Role role) {
+    widget->setProperty(kPressableProperty, int(role));
+    // An interface made before this (a label's text sets one up) would be kept.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        made && made->role() != role) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 void setAccessibleChecked(QAction* item, bool checked) {

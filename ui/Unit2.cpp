@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -113,6 +114,9 @@ TForm2::TForm2(QWidget* mainForm)
 
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
+    makePressable(Label1, QAccessible::Link);
+    Label1->setAccessibleName(QString::fromLatin1(kContactAddress));
+    Label1->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
     setMailOpener({});
     FormCreate();
 }

@@ -129,7 +129,10 @@ def levels(price, rate):
 
 
 def on_name_change(event):
-    name_changes.append((event.source.getRoleName(), event.source.name))
+    # Qt sends the object itself along; its name then is the new one.
+    data = event.any_data
+    name = data.name if hasattr(data, "name") else str(data)
+    name_changes.append((event.source.getRoleName(), name))
 
 
 def main_window():
@@ -208,7 +211,7 @@ def direct_workflow():
     check("and the short level", wait_for(lambda: name_of(short) == short_level), name_of(short))
     check("each level's change is announced",
           wait_for(lambda: {("push button", long_level), ("push button", short_level)}
-                   <= set(name_changes)), name_changes)
+                   <= set(name_changes), 10), name_changes)
 
     set_text(target, "101")
     act(long_, "Press")
@@ -221,7 +224,8 @@ def direct_workflow():
           wait_for(lambda: name_of(profit) == "-11.998"), name_of(profit))
     check("a loss is described as one",
           wait_for(lambda: profit.description == "Прибыль, убыток или ноль"), profit.description)
-    check("the profit's change is announced", ("label", "-11.998") in name_changes, name_changes)
+    check("the profit's change is announced",
+          wait_for(lambda: ("label", "-11.998") in name_changes, 10), name_changes)
     return True
 
 
@@ -337,8 +341,11 @@ def minimise(win):
 
 
 def main():
-    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
     frame = main_window()
+    # Registered once the program is on the bus, which hears of it through the
+    # registry in its own time.
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    pump(1.0)
     if frame is None:
         check("the program appears on the bus", False)
     elif mode == "full":

@@ -251,17 +251,31 @@ class AccessibilityTest : public QObject {
         QCOMPARE(Iface(form.get())->childCount(), closedChildren + 1);
     }
 
-    void theAboutBannerIsANamedButtonThatClosesIt() {
+    void theAboutWindowsControlsArePressable_data() {
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("mails");
+        QTest::newRow("the banner, a button that closes it")
+            << false << int(QAccessible::Button) << false;
+        QTest::newRow("the address, a link that mails first")
+            << true << int(QAccessible::Link) << true;
+    }
+    void theAboutWindowsControlsArePressable() {
+        QFETCH(bool, address);
+        QFETCH(int, role);
+        QFETCH(bool, mails);
         TForm2 about(form.get());
-        QAccessibleInterface* banner = Iface(about.Image1);
-        QCOMPARE(banner->role(), QAccessible::Button);
-        QCOMPARE(banner->text(QAccessible::Name), QString("Velmora"));
-        QVERIFY(!banner->text(QAccessible::Description).isEmpty());
-        bool mailed = false;
-        about.setMailOpener([&](const QString&) { mailed = true; });
+        QWidget* control = address ? static_cast<QWidget*>(about.Label1) : about.Image1;
+        QAccessibleInterface* iface = Iface(control);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 address ? about.Label1->text() : QString("Velmora"));
+        QVERIFY(!iface->text(QAccessible::Description).isEmpty());
+        QStringList links;
+        about.setMailOpener([&](const QString& link) { links << link; });
         QTimer::singleShot(0, &about, [&] {
             QVERIFY(QTest::qWaitForWindowExposed(&about));
-            Press(about.Image1);
+            Press(control);
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -270,7 +284,8 @@ class AccessibilityTest : public QObject {
         about.showModal();
         QVERIFY(watchdog.isActive());
         QVERIFY(!about.isVisible());
-        QVERIFY(!mailed);
+        QCOMPARE(links.size(), mails ? 1 : 0);
+        if (mails) QVERIFY(links.first().startsWith("mailto:"));
     }
 
     void thePinTellsWhereStayingOnTopCannotWork() {
