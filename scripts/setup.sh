@@ -7,7 +7,9 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libxcb1-dev
+  # running on a Wayland session without XWayland
+  qt6-wayland
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
   # sanitizers, fuzzing, memory checks
@@ -15,8 +17,8 @@ packages=(
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
-  # the screen-reader and Wayland tests; the Wayland platform and X11 client library
-  at-spi2-core python3-pyatspi dbus-daemon weston xwayland qt6-wayland libxcb1-dev
+  # the screen-reader and Wayland tests
+  at-spi2-core python3-pyatspi dbus-daemon weston xwayland
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the window's fonts

@@ -26,6 +26,12 @@ void pressLater(QObject* context, Press press) {
     QMetaObject::invokeMethod(context, press, Qt::QueuedConnection);
 }
 
+// While a modal window is open the others take no clicks, from a screen reader either.
+bool blockedByModal(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && widget->window() != modal;
+}
+
 // A left click in the middle of a widget, as the window system would deliver
 // it, for widgets whose click is read from the mouse by their window.
 void postClick(QWidget* widget) {
@@ -57,7 +63,7 @@ class GlyphButtonAccessible : public QAccessibleWidget {
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name != pressAction()) return;
+        if (name != pressAction() || blockedByModal(widget())) return;
         TGlyphButton* pressed = button();
         pressLater(pressed, [pressed] { emit pressed->clicked(); });
     }
@@ -115,7 +121,7 @@ class WindowAccessible : public QAccessibleWidget {
         return menu() ? QStringList{showMenuAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
-        if (name != showMenuAction() || !menu()) return;
+        if (name != showMenuAction() || !menu() || blockedByModal(widget())) return;
         QWidget* window = widget();
         QCoreApplication::postEvent(window,
                                     new QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(0, 0),
@@ -140,7 +146,7 @@ class PressableAccessible : public QAccessibleWidget {
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name == pressAction()) postClick(widget());
+        if (name == pressAction() && !blockedByModal(widget())) postClick(widget());
     }
 };
 

@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 unset DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-lsan.supp"
 
 # usage: start_weston NAME [weston options]; sets WAYLAND_DISPLAY
 start_weston() {

@@ -288,6 +288,31 @@ class AccessibilityTest : public QObject {
         if (mails) QVERIFY(links.first().startsWith("mailto:"));
     }
 
+    void whileTheAboutWindowIsShownTheMainWindowTakesNoPress() {
+        TForm2 about(form.get());
+        bool menuOpened = false;
+        QTimer::singleShot(0, &about, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            Press(form->switch_button);
+            Iface(form.get())
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::showMenuAction());
+            QTest::qWait(50);
+            menuOpened = form->Popup1->isVisible();
+            Press(about.Image1);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, &about, [&] { about.close(); });
+        watchdog.start(10000);
+        about.showModal();
+        QVERIFY(watchdog.isActive());
+        QTest::qWait(50);
+        QVERIFY(!menuOpened);
+        QVERIFY(form->direct->isVisible());
+        QCOMPARE(form->switch_button->caption(), QString("+"));
+    }
+
     void thePinTellsWhereStayingOnTopCannotWork() {
         QVERIFY(stayOnTopAdvice(StayOnTopSupport::Works).isEmpty());
         const QString wayland = stayOnTopAdvice(StayOnTopSupport::NotOnWayland);
