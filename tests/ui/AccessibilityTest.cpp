@@ -125,7 +125,11 @@ class AccessibilityTest : public QObject {
 
     void pressingTheCrossEndsTheLoop() {
         QTimer::singleShot(0, form.get(), [&] { Press(form->close_button); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        // Owned here, so that it cannot end a later test's loop.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
         QCOMPARE(QApplication::exec(), 0);
     }
 
