@@ -10,7 +10,9 @@ run_packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libxcb1-dev
+  # running on a Wayland session without XWayland
+  qt6-wayland
   # the window's fonts
   fonts-dejavu-core fonts-liberation fonts-wine
 )
@@ -22,6 +24,8 @@ test_packages=(
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
+  # the screen-reader and Wayland tests
+  at-spi2-core python3-pyatspi dbus-daemon weston xwayland
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
 )

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "calc/Errors.h"
+#include "ui/Accessibility.h"
 #include "ui/ErrorBox.h"
 #include "ui/Layout.h"
 #include "ui/Look.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSystem.h"
 
 namespace velmora::ui {
 
@@ -113,6 +115,8 @@ std::string toUtf8(const QString& text) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Before anything here asks for an interface, which Qt then keeps.
+    installAccessibility();
     loadFontsOnce();
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -125,6 +129,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     buildLayout();
     bindControls();
     createMenu();
+    Label5->setBuddy(my_profit);
+    // Told once, where the pin can be seen and read, rather than silently doing nothing.
+    if (const QString advice = stayOnTopAdvice(queryStayOnTop()); !advice.isEmpty()) {
+        ontop_button->setToolTip(advice);
+        ontop_button->setAccessibleDescription(advice);
+    }
     readDecimalSeparator();
     qApp->installEventFilter(this);
     FormCreate();
@@ -151,6 +161,8 @@ void TForm1::buildLayout() {
         if (!entry.visible) control->hide();
         if (entry.accessibleName)
             control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+        if (entry.accessibleDescription)
+            control->setAccessibleDescription(QString::fromUtf8(entry.accessibleDescription));
         if (const Slot click = slotOf(entry.click)) {
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
@@ -342,6 +354,7 @@ void TForm1::showCommissionMark() {
         QFont font = action->font();
         font.setBold(chosen);
         action->setFont(font);
+        setAccessibleChecked(action, chosen);
         if (chosen) Popup1->setDefaultAction(action);
     }
 }
@@ -445,7 +458,9 @@ void TForm1::setText(Field field, const std::string& text) {
 }
 
 void TForm1::setProfitColor(velmora::ProfitColor color) {
-    my_profit->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+    const bool gain = color == velmora::ProfitColor::Green;
+    my_profit->setFontColor(QColor(gain ? kGreen : kRed));
+    my_profit->setAccessibleDescription(profitDescription(gain));
 }
 
 bool TForm1::ownsWidget(const QObject* object) const {

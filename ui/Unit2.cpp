@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <cassert>
 #include <utility>
 
+#include "ui/Accessibility.h"
 #include "ui/Contact.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
@@ -80,9 +82,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 TForm2::TForm2(QWidget* mainForm)
     : QWidget(mainForm, Qt::Window | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    installAccessibility();
     Form2 = this;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
+    // The window has no title bar showing its text, so it is read by the product's name.
+    setAccessibleName(QStringLiteral("Velmora"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -90,7 +95,10 @@ TForm2::TForm2(QWidget* mainForm)
 
     Image1 = new PictureBox(bannerJpeg(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    makePressable(Image1);
     Image1->setGeometry(kImage1Rect);
+    Image1->setAccessibleName(QStringLiteral("Velmora"));
+    Image1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
 
     Label1 = new QLabel(QString::fromLatin1(kContactAddress), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -106,6 +114,9 @@ TForm2::TForm2(QWidget* mainForm)
 
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
+    makePressable(Label1, QAccessible::Link);
+    Label1->setAccessibleName(QString::fromLatin1(kContactAddress));
+    Label1->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
     setMailOpener({});
     FormCreate();
 }

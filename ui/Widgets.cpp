@@ -1,5 +1,6 @@
 #include "ui/Widgets.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,8 +31,14 @@ void TPanel::setCaption(const QString& caption) {
 }
 
 void TPanel::setBevelOuter(BevelCut cut) {
+    if (cut == m_outer) return;
     m_outer = cut;
     update();
+    // A lowered glyph button reads as pressed (the pin as checked).
+    QAccessible::State changed;
+    changed.checked = changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPanel::setBevelInner(BevelCut cut) {

@@ -64,6 +64,8 @@ class TGlyphButton : public TPanel {
   public:
     explicit TGlyphButton(Glyph glyph, QWidget* parent = nullptr);
 
+    Glyph glyph() const { return m_glyph; }
+
   protected:
     void paintContent(QPainter& painter) override;
 
