@@ -51,6 +51,14 @@ xdotool windowactivate "$win" 2>/dev/null; sleep 0.5
 check "restoring brings it back" is "$(iconic)" "no"
 check "restored at its place" is "$(geometry)" "$before"
 
+click_at 477 13
+check "the pin puts it on top again" is "$(above)" "on"
+click_at 497 13
+check "minimised while on top" is "$(iconic)" "yes"
+xdotool windowactivate "$win" 2>/dev/null; sleep 0.5
+check "restored, it is on top still" is "$(above)" "on"
+check "restored on top at its place" is "$(geometry)" "$before"
+
 click_at 517 13
 sleep 0.3
 check "the cross ends the program" bash -c "! kill -0 $APP_PID 2>/dev/null"
