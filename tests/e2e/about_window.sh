@@ -15,13 +15,11 @@ lacks() { ! grep -q -- "$2" <<<"$1" || { echo "  '$2' in '$1'"; return 1; }; }
 
 start_xvfb || exit 1
 unset QT_QPA_PLATFORM
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
+start_openbox
 trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
-sleep 1
 "$app" >/dev/null 2>&1 &
 APP_PID=$!
-win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
 [ -n "$win" ] || { echo "no window"; exit 1; }
 sleep 0.5
 

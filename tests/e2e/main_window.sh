@@ -15,7 +15,7 @@ start_xvfb || exit 1
 unset QT_QPA_PLATFORM
 "$app" >/tmp/velmora-e2e.$$.log 2>&1 &
 APP_PID=$!
-win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
 [ -n "$win" ] || { echo "no window"; cat /tmp/velmora-e2e.$$.log; exit 1; }
 sleep 0.5
 

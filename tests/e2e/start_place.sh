@@ -22,7 +22,7 @@ geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute up
 while read -r scale want; do
   QT_SCALE_FACTOR=$scale "$app" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
-  win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
   sleep 0.3
   check "at scale $scale the strip opens at $want" is "$(geometry "$win")" "$want"
   kill "$APP_PID"; wait "$APP_PID" 2>/dev/null

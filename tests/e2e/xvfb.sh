@@ -18,6 +18,18 @@ start_xvfb() {
   return 1
 }
 
+# Starts openbox on the Xvfb and waits until it runs: a window mapped while
+# the window manager is still starting may never be managed. WM_PID is its pid.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
 stop_xvfb() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
