@@ -58,7 +58,8 @@ check "restored, it is on top still" is "$(above)" "on"
 check "restored on top at its place" is "$(geometry)" "$before"
 
 click_at 517 13
-sleep 0.3
+# A sanitizer build takes a while to check for leaks on its way out.
+for _ in $(seq 1 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 check "the cross ends the program" bash -c "! kill -0 $APP_PID 2>/dev/null"
 
 echo "$passed passed, $failed failed"
