@@ -22,6 +22,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Layout.h"
 #include "ui/Look.h"
+#include "ui/Placement.h"
 #include "ui/Unit2.h"
 #include "ui/WindowSystem.h"
 
@@ -115,6 +116,8 @@ std::string toUtf8(const QString& text) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Set before the creation code runs, so that FormCreate and what it triggers may use it.
+    Form1 = this;
     // Before anything here asks for an interface, which Qt then keeps.
     installAccessibility();
     loadFontsOnce();
@@ -138,6 +141,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     readDecimalSeparator();
     qApp->installEventFilter(this);
     FormCreate();
+    // Fixed size hints, so that no window manager offers to resize or maximise the strip.
+    setFixedSize(size());
+    // At a large scale factor the start place may leave part of the strip off the screen.
+    move(placeOnScreen(pos(), size()));
 }
 
 TForm1::~TForm1() {

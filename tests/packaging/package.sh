@@ -65,6 +65,8 @@ contents)
     expect Depends "(^|, )${dep}( \\(|,|$)"
   done
   expect Recommends "(^|, )qt6-wayland(,|$)"
+  # The mail link needs an opener.
+  expect Recommends '(^|, )xdg-utils( \(|,|$)'
   [ $bad -eq 0 ] || fail "control fields"
 
   # A PNG's size is in its header (width, height: big-endian at bytes 16..23).
