@@ -19,9 +19,6 @@ class DeviceGrid {
     DeviceGrid(const DeviceGrid&) = delete;
     DeviceGrid& operator=(const DeviceGrid&) = delete;
 
-    // A line of the layout in device pixels: the whole part of the scale, at
-    // least 1, so that two lines never need more room than the layout gives them.
-    int line() const { return m_line; }
     // The device pixels of layout columns left..right and rows top..bottom of
     // the widget: columns in the left half count from the left edge, those in
     // the right half from the second column from the right, and so on for rows.
@@ -29,7 +26,6 @@ class DeviceGrid {
     void fill(const QRect& layoutCells, const QColor& color);
     // The device pixel nearest to a layout point of the widget.
     QPoint point(QPointF layout) const;
-    QPainter& painter() { return m_painter; }
 
   private:
     int column(int x) const;
@@ -38,6 +34,8 @@ class DeviceGrid {
     QPainter& m_painter;
     QSize m_size;
     QTransform m_toDevice;
+    // A line of the layout in device pixels: the whole part of the scale, at
+    // least 1, so that two lines never need more room than the layout gives them.
     int m_line = 1;
     QPoint m_topLeft;  // device pixel of layout column 0, row 0
     QPoint m_nearEnd;  // device pixel of column width - 2, row height - 2
