@@ -25,7 +25,12 @@ void loadFontsOnce() {
 }
 
 QFont makeFont(const FontSpec& wanted, bool anyText) {
-    QFont font(QString::fromLatin1(wanted.face));
+    // Asked for by the face it maps to: a face Qt lacks costs a failed search
+    // and a second list of fallback faces at start-up.
+    QString face = QString::fromLatin1(wanted.face);
+    if (const QStringList mapped = QFont::substitutes(face); !mapped.isEmpty())
+        face = mapped.first();
+    QFont font(face);
     if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(wanted.pixelSize);
     font.setBold(wanted.bold);
