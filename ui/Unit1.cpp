@@ -19,7 +19,9 @@
 
 #include "calc/Errors.h"
 #include "ui/Accessibility.h"
+#include "ui/Emblem.h"
 #include "ui/ErrorBox.h"
+#include "ui/FittedCaption.h"
 #include "ui/Layout.h"
 #include "ui/Look.h"
 #include "ui/Placement.h"
@@ -47,11 +49,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
         case Kind::ArrowLabel:
             return new TArrowLabel(entry.glyph, QColor(entry.font.color), parent);
         case Kind::Image: {
-            auto* image = new QLabel(parent);
-            image->setAttribute(Qt::WA_TransparentForMouseEvents);
-            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setPixmap(drawEmblem(16));
-            return image;
+            return new TImage(parent);
         }
         case Kind::GlyphButton:
         case Kind::Panel: {
@@ -70,7 +68,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
             return edit;
         }
         case Kind::Button: {
-            auto* button = new QPushButton(QString::fromUtf8(entry.caption), parent);
+            auto* button = new TButton(QString::fromUtf8(entry.caption), parent);
             button->setAutoDefault(false);
             return button;
         }
