@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "ui/Contact.h"
+#include "ui/Keys.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -177,6 +179,15 @@ void TForm2::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Without a window manager the keyboard is the only way out besides a click.
+    if (closesAbout(*event)) {
+        Image1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
