@@ -15,7 +15,7 @@ packages=(
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
-  xclip
+  xclip x11-xkb-utils
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the window's fonts

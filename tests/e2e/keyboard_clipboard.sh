@@ -29,15 +29,29 @@ sleep 0.3
 
 read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 other_windows() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win"; }
-clipboard() { xclip -o -selection "$1" 2>/dev/null; }
+# A selection's text once a copy has replaced the placeholder, or after 3 s
+# whatever it holds.
+clipboard() {
+  local text
+  for _ in $(seq 1 30); do
+    text=$(xclip -o -selection "$1" 2>/dev/null)
+    [ "$text" != nothing ] && break
+    sleep 0.1
+  done
+  echo "$text"
+}
 
 # Copies through the menu over a result at window coordinates X Y: a right
 # click, then a click on the menu's first item.
 copy_from() {
   xdotool mousemove $((wx + $1)) $((wy + $2)) click 3
-  sleep 0.4
   local menu mx my
-  menu=$(other_windows | head -1)
+  for _ in $(seq 1 30); do
+    menu=$(other_windows | head -1)
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  sleep 0.2
   [ -n "$menu" ] || { echo "  no menu opened"; return 1; }
   read -r mx my < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
   xdotool mousemove $((mx + 40)) $((my + 10)) click 1
@@ -84,17 +98,26 @@ xdotool key Tab
 xdotool type --delay 40 "1000"
 xdotool key KP_Enter
 sleep 0.3
+reset_selections
 copy_from 473 45   # target_long2
 check "Ctrl+R then Tab reached price2: the target of the typed fields is copied" \
   is "$(clipboard clipboard)" "200,2002"
 
+about_shown() {  # about_shown yes|no: waits up to 3 s for that state
+  local now
+  for _ in $(seq 1 30); do
+    now=no
+    [ -n "$(xdotool search --onlyvisible --name '^Form2$' 2>/dev/null)" ] && now=yes
+    [ "$now" = "$1" ] && break
+    sleep 0.1
+  done
+  echo "$now"
+}
 xdotool key F1
-sleep 0.5
-about=$(xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | head -1)
-check "F1 opens the About window" test -n "$about"
+check "F1 opens the About window" is "$(about_shown yes)" yes
+sleep 0.2
 xdotool key Escape
-sleep 0.4
-check "Escape closes the About window" is "$(xdotool search --onlyvisible --name '^Form2$' 2>/dev/null)" ""
+check "Escape closes the About window" is "$(about_shown no)" no
 
 # Only a Russian layout, so the letter keys give Cyrillic letters: Ctrl+Й
 # is Ctrl+Q's key and ends the program.
