@@ -18,6 +18,8 @@ is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
 start_xvfb || exit 1
 setxkbmap us
 unset QT_QPA_PLATFORM
+# Under the sanitizers the exit status counts too: the desktop's own leaks aside.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/desktop-leaks.supp"
 # A Russian user's separator, so that the levels read "100,2002".
 LC_ALL=ru_RU.UTF-8 "$app" >"$log" 2>&1 &
 APP_PID=$!
