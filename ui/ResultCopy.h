@@ -18,7 +18,6 @@ class ResultCopy : public QObject {
     // Heads the menu with the item and a separator for a text; an empty text
     // leaves the menu its own items only. Called before each opening.
     void offer(const QString& text);
-    QAction* item() const { return m_item; }
 
   private:
     void withdraw();
