@@ -1,5 +1,6 @@
 #include "ui/Keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -109,6 +110,16 @@ bool handleKey(const KeyBindings& bindings, QWidget* target, const QKeyEvent& ke
             return true;
         }
         return false;
+    }
+    const bool space = key.key() == Qt::Key_Space && modifiersOf(key) == Qt::NoModifier;
+    if (isEnterKey(key) || space) {
+        // Pressed here rather than on the release, so that the focus comes back
+        // after an error box as it does for Return; a held Space presses once.
+        for (QAbstractButton* button : bindings.buttons) {
+            if (button != target) continue;
+            if (!key.isAutoRepeat()) pressKeepingFocus(button, [button] { button->click(); });
+            return true;
+        }
     }
     if (isEnterKey(key)) {
         for (const auto& [control, press] : bindings.enterPresses) {

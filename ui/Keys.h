@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -38,9 +39,11 @@ bool closesAbout(const QKeyEvent& key);
 // What the main window's keys reach, filled in once by the window.
 struct KeyBindings {
     std::map<WindowCommand, std::function<void()>> commands;
-    // What Return or Enter on a control presses; an empty press does nothing
+    // What Return or Enter in a field presses; an empty press does nothing
     // but keeps the key from going further.
     std::vector<std::pair<const QWidget*, std::function<void()>>> enterPresses;
+    // The text buttons, which Return, Enter and Space press.
+    std::vector<QAbstractButton*> buttons;
     // The controls Ctrl+C copies from, with the text each shows.
     std::vector<const QWidget*> copyable;
     std::function<QString(const QWidget*)> shownText;

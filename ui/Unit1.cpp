@@ -288,7 +288,6 @@ void TForm1::bindKeys() {
     const auto run = [this](void (TForm1::*handler)()) {
         return [this, handler] { (this->*handler)(); };
     };
-    const auto click = [](QPushButton* button) { return [button] { button->click(); }; };
     m_keys.commands = {{WindowCommand::SwitchMode, run(&TForm1::switch_buttonClick)},
                        {WindowCommand::StayOnTop, run(&TForm1::ontop_buttonClick)},
                        {WindowCommand::Minimise, run(&TForm1::minimize_buttonClick)},
@@ -300,11 +299,8 @@ void TForm1::bindKeys() {
                            {my_target, {}},
                            {price2, run(&TForm1::calc2_buttonClick)},
                            {vol2, run(&TForm1::calc2_buttonClick)},
-                           {my_profit2, run(&TForm1::calc2_buttonClick)},
-                           {calc_button, click(calc_button)},
-                           {long_, click(long_)},
-                           {short_, click(short_)},
-                           {calc2_button, click(calc2_button)}};
+                           {my_profit2, run(&TForm1::calc2_buttonClick)}};
+    m_keys.buttons = {calc_button, long_, short_, calc2_button};
     m_keys.copyable = {long_, short_};
     m_keys.shownText = [this](const QWidget* control) { return shownResult(control); };
 }

@@ -188,6 +188,9 @@ class KeyboardTest : public QObject {
                                       << "Floating point division by zero.";
         QTest::newRow("on the calculate button") << "calc_button"
                                                  << "'1.2.3' is not a valid floating point value.";
+        QTest::newRow("Space on the calculate button")
+            << "calc_button"
+            << "'1.2.3' is not a valid floating point value.";
     }
     void anErrorFromEnterGivesTheFocusBackAndTheNextEnterComputes() {
         QFETCH(QString, field);
@@ -203,7 +206,8 @@ class KeyboardTest : public QObject {
         }
         QWidget* target = control(field);
         target->setFocus(Qt::TabFocusReason);
-        PressKey(target, Qt::Key_Return);
+        const bool space = QByteArray(QTest::currentDataTag()).startsWith("Space");
+        QTest::keyClick(target, space ? Qt::Key_Space : Qt::Key_Return);
         QCOMPARE(answerer.shown, 1);
         QCOMPARE(answerer.text, message);
         QTRY_COMPARE(QApplication::focusWidget(), target);
