@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building and testing Velmora needs.
-# Skips what is already installed; works as root or through sudo.
+# Installs the Debian packages Velmora needs, skipping what is already there;
+# works as root or through sudo.
+#   setup.sh run    what building and running the program needs
+#   setup.sh test   that, and everything the tests, sanitizers, fuzzers,
+#                   benchmarks and package checks need (also with no argument)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
+  # the window's fonts
+  fonts-dejavu-core fonts-liberation fonts-wine
+)
+test_packages=(
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
   # sanitizers, fuzzing, memory checks
@@ -18,9 +25,16 @@ packages=(
   xclip x11-xkb-utils
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
-  # the window's fonts
-  fonts-dejavu-core fonts-liberation fonts-wine
 )
+
+case ${1:-test} in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
