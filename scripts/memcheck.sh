@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_MEMCHECK_BUILD_DIR:-$root/build/memcheck}
-tests=(Unit1Test Unit2Test)
+tests=(Unit1Test Unit2Test KeyboardTest)
 
 "$root/scripts/setup.sh" test
 command -v valgrind >/dev/null || { echo "memcheck: valgrind is not installed" >&2; exit 1; }

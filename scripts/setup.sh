@@ -26,6 +26,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick
   # the screen-reader and Wayland tests
   at-spi2-core python3-pyatspi dbus-daemon weston xwayland
+  xclip x11-xkb-utils
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
 )

@@ -25,6 +25,7 @@
 #include "ui/Layout.h"
 #include "ui/Look.h"
 #include "ui/Placement.h"
+#include "ui/ResultCopy.h"
 #include "ui/Unit2.h"
 #include "ui/WindowSystem.h"
 
@@ -136,6 +137,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         ontop_button->setToolTip(advice);
         ontop_button->setAccessibleDescription(advice);
     }
+    bindKeys();
     readDecimalSeparator();
     qApp->installEventFilter(this);
     FormCreate();
@@ -290,6 +292,34 @@ void TForm1::createMenu() {
     N3 = separator("N3");
     N5 = item("N5", "Выход");
     connect(N5, &QAction::triggered, this, &TForm1::close_buttonClick);
+    // Shown only: the window's key handling runs them, on any layout.
+    for (const auto& [action, command] :
+         {std::pair{N4, WindowCommand::About}, std::pair{N5, WindowCommand::Exit}}) {
+        action->setShortcut(shortcutOf(command));
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    m_copy = new ResultCopy(Popup1);
+}
+
+void TForm1::bindKeys() {
+    const auto run = [this](void (TForm1::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
+    };
+    m_keys.commands = {{WindowCommand::SwitchMode, run(&TForm1::switch_buttonClick)},
+                       {WindowCommand::StayOnTop, run(&TForm1::ontop_buttonClick)},
+                       {WindowCommand::Minimise, run(&TForm1::minimize_buttonClick)},
+                       {WindowCommand::Exit, run(&TForm1::close_buttonClick)},
+                       {WindowCommand::About, run(&TForm1::N4Click)}};
+    // The current price has no press of its own: the user picks long or short.
+    m_keys.enterPresses = {{price, run(&TForm1::calc_buttonClick)},
+                           {vol, run(&TForm1::calc_buttonClick)},
+                           {my_target, {}},
+                           {price2, run(&TForm1::calc2_buttonClick)},
+                           {vol2, run(&TForm1::calc2_buttonClick)},
+                           {my_profit2, run(&TForm1::calc2_buttonClick)}};
+    m_keys.buttons = {calc_button, long_, short_, calc2_button};
+    m_keys.copyable = {long_, short_};
+    m_keys.shownText = [this](const QWidget* control) { return shownResult(control); };
 }
 
 void TForm1::FormCreate() {
@@ -407,8 +437,17 @@ void TForm1::readDecimalSeparator() {
     m_calc.SetDecimalSeparator(toUtf8(QLocale::system().decimalPoint()));
 }
 
-void TForm1::openPopup(const QPoint& globalPos) {
+void TForm1::openPopup(const QPoint& globalPos, const QWidget* over) {
+    m_copy->offer(shownResult(over));
     Popup1->popup(globalPos);
+}
+
+QString TForm1::shownResult(const QWidget* control) const {
+    for (const Field field : {Field::long_, Field::short_, Field::my_profit, Field::target_long2,
+                              Field::target_short2}) {
+        if (control && control == fieldWidget(field)) return QString::fromStdString(text(field));
+    }
+    return {};
 }
 
 QWidget* TForm1::fieldWidget(Field field) const {
@@ -494,7 +533,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* pressed = m_rightPressedOn) {
                 m_rightPressedOn = nullptr;
                 if (qobject_cast<QLineEdit*>(pressed)) pressed->setFocus(Qt::MouseFocusReason);
-                openPopup(mouse->globalPosition().toPoint());
+                openPopup(mouse->globalPosition().toPoint(), pressed);
             }
             return true;
         }
@@ -503,7 +542,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             // No control shows a menu of its own; from the keyboard the window's
             // menu opens at its top-left corner.
             if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-                openPopup(mapToGlobal(QPoint(0, 0)));
+                openPopup(mapToGlobal(QPoint(0, 0)), static_cast<QWidget*>(watched));
             }
             return true;
         }
@@ -511,9 +550,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool shiftF10 =
                 key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
-            if (!ownsWidget(watched) || !(shiftF10 || key->key() == Qt::Key_Menu)) break;
-            openPopup(mapToGlobal(QPoint(0, 0)));
-            return true;
+            if (!ownsWidget(watched)) break;
+            if (shiftF10 || key->key() == Qt::Key_Menu) {
+                openPopup(mapToGlobal(QPoint(0, 0)), static_cast<QWidget*>(watched));
+                return true;
+            }
+            if (handleKey(m_keys, static_cast<QWidget*>(watched), *key)) return true;
+            break;
         }
         case QEvent::LocaleChange:
             if (watched == qApp) readDecimalSeparator();

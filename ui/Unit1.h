@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/TradeCalculator.h"
+#include "ui/Keys.h"
 #include "ui/Widgets.h"
 
 class QAction;
@@ -18,6 +19,8 @@ class QMenu;
 class QPushButton;
 
 namespace velmora::ui {
+
+class ResultCopy;
 
 class TForm1 : public QWidget, public velmora::TradeFields {
     Q_OBJECT
@@ -109,7 +112,8 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     bool stayOnTop() const;
     const velmora::TradeCalculator& calculator() const { return m_calc; }
     // Opens Popup1 with its top-left corner at a screen point.
-    void openPopup(const QPoint& globalPos);
+    // Over a result that shows a text, the menu offers to copy it.
+    void openPopup(const QPoint& globalPos, const QWidget* over = nullptr);
     // Takes the separator from the user's locale: one character, else ".".
     void readDecimalSeparator();
 
@@ -131,6 +135,9 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void buildLayout();
     void bindControls();
     void createMenu();
+    void bindKeys();
+    // The text a result control shows; empty for any other control.
+    QString shownResult(const QWidget* control) const;
     void showCommissionMark();
     // Runs a handler step; an error that leaves it is shown in the error box.
     template <typename Step>
@@ -140,6 +147,8 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     QWidget* fieldWidget(velmora::Field field) const;
 
     velmora::TradeCalculator m_calc;
+    KeyBindings m_keys;
+    ResultCopy* m_copy = nullptr;
     QPointer<QWidget> m_rightPressedOn;
     bool m_dragging = false;
     QPoint m_dragOffset;

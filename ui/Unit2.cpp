@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -17,6 +18,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Contact.h"
 #include "ui/Layout.h"
+#include "ui/Keys.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -187,6 +189,15 @@ void TForm2::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Without a window manager the keyboard is the only way out besides a click.
+    if (closesAbout(*event)) {
+        Image1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
