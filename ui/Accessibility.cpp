@@ -259,7 +259,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PressableAccessible(widget, QAccessible::Role(role.toInt()));
     }
     // The forms derive from QWidget itself, which Qt would show as a filler.
-    if (widget->windowType() == Qt::Window &&
+    const Qt::WindowType type = widget->windowType();
+    if ((type == Qt::Window || type == Qt::Dialog) &&
         widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
         return new WindowAccessible(widget);
     }

@@ -109,7 +109,8 @@ about_shown() {  # about_shown yes|no: waits up to 3 s for that state
   local now
   for _ in $(seq 1 30); do
     now=no
-    [ -n "$(xdotool search --onlyvisible --name '^Form2$' 2>/dev/null)" ] && now=yes
+    # The About window carries the product's name too: two visible windows.
+    [ "$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | wc -l)" -ge 2 ] && now=yes
     [ "$now" = "$1" ] && break
     sleep 0.1
   done

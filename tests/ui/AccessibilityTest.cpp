@@ -66,7 +66,7 @@ class AccessibilityTest : public QObject {
         TForm2 about(form.get());
         QCOMPARE(Iface(&about)->role(), QAccessible::Window);
         QCOMPARE(Iface(&about)->text(QAccessible::Name), QString("Velmora"));
-        QCOMPARE(about.windowTitle(), QString("Form2"));
+        QCOMPARE(about.windowTitle(), QString("Velmora"));
     }
 
     void glyphButtonsArePushButtonsThatNeverTakeTheFocus_data() {
