@@ -2,18 +2,25 @@
 # display number and stops it, with everything started under it, on exit.
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) sets its screen, 1024x768x24 unless given.
 start_xvfb() {
-  local n
-  for n in $(seq 90 189); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && { trap stop_xvfb EXIT; return 0; }
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  # The server picks the free number itself: choosing one here and starting it
+  # after races with other tests doing the same.
+  local numfile n
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    n=""
+    [ "$(wc -l <"$numfile")" -ge 1 ] && n=$(head -n 1 "$numfile")
+    if [ -n "$n" ]; then
+      rm -f "$numfile"
+      export DISPLAY=":$n"
+      trap stop_xvfb EXIT
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$numfile"
   echo "could not start Xvfb" >&2
   return 1
 }
