@@ -7,11 +7,12 @@
 #include "ui/Unit2.h"
 
 int main(int argc, char* argv[]) {
-    if (!velmora::ui::PreparePlatform()) return 1;
+    using namespace velmora::ui;
+    if (!preparePlatform()) return 1;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(velmora::ui::kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(velmora::ui::kApplicationTitle));
-    velmora::ui::SetApplicationIcon();
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    setApplicationIcon();
 
     Form1 = new TForm1();
     Form2 = new TForm2(Form1);

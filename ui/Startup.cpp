@@ -8,7 +8,7 @@
 
 namespace velmora::ui {
 
-bool PreparePlatform() {
+bool preparePlatform() {
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     const bool wayland =
         qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
@@ -22,11 +22,11 @@ bool PreparePlatform() {
     return true;
 }
 
-void SetApplicationIcon() {
+void setApplicationIcon() {
     QIcon icon;
     // The window manager gets every size in one property, so only the sizes a
     // taskbar and a window switcher show; launchers take the installed theme icons.
-    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawEmblem(size));
+    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(drawEmblem(size));
     QApplication::setWindowIcon(icon);
 }
 

@@ -7,9 +7,9 @@ namespace velmora::ui {
 // Qt platform, the X11 one through XWayland, since placing, dragging and
 // keeping the strip on top need X11's rules. Returns false, after one line on
 // standard error, when there is no display to show the window on.
-bool PreparePlatform();
+bool preparePlatform();
 
 // The application's icon, drawn at the sizes a desktop asks for.
-void SetApplicationIcon();
+void setApplicationIcon();
 
 }  // namespace velmora::ui

@@ -6,7 +6,7 @@
 
 namespace velmora::ui {
 
-void DrawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut) {
+void drawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut) {
     if (cut == BevelCut::None) return;
     const QColor top(cut == BevelCut::Raised ? kBtnHighlight : kBtnShadow);
     const QColor bottom(cut == BevelCut::Raised ? kBtnShadow : kBtnHighlight);
@@ -48,9 +48,9 @@ void TPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(kBtnFace));
     QRect frame = rect();
-    DrawBevelRect(painter, frame, m_outer);
+    drawBevelRect(painter, frame, m_outer);
     if (m_outer != BevelCut::None) frame.adjust(1, 1, -1, -1);
-    DrawBevelRect(painter, frame, m_inner);
+    drawBevelRect(painter, frame, m_inner);
     paintContent(painter);
 }
 
@@ -185,7 +185,7 @@ void TArrowLabel::paintEvent(QPaintEvent*) {
     painter.drawPath(arrow);
 }
 
-QPixmap DrawEmblem(int size) {
+QPixmap drawEmblem(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

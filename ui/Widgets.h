@@ -108,9 +108,9 @@ class TArrowLabel : public QWidget {
 };
 
 // The emblem, drawn at any size: two candles, a green one rising, a red one falling.
-QPixmap DrawEmblem(int size);
+QPixmap drawEmblem(int size);
 
 // Draws a classic 3-D frame around the rectangle's outermost pixels.
-void DrawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut);
+void drawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut);
 
 }  // namespace velmora::ui
