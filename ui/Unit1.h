@@ -6,9 +6,11 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "calc/TradeCalculator.h"
+#include "ui/Settings.h"
 #include "ui/Widgets.h"
 
 class QAction;
@@ -18,6 +20,8 @@ class QMenu;
 class QPushButton;
 
 namespace velmora::ui {
+
+class OwnTariffMenu;
 
 class TForm1 : public QWidget, public velmora::TradeFields {
     Q_OBJECT
@@ -90,6 +94,8 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     QAction* N4 = nullptr;
     QAction* N3 = nullptr;
     QAction* N5 = nullptr;
+    // The own tariffs below the four options.
+    OwnTariffMenu* ownTariffs = nullptr;
 
     void FormCreate();
     void calc_buttonClick();
@@ -105,9 +111,14 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void minimize_buttonClick();
     void ontop_buttonClick();
     void switch_buttonClick();
+    // An own tariff by its place in the settings; adding asks for one in a dialog.
+    void ownTariffClick(int place);
+    void ownTariffAddClick();
+    void ownTariffRemoveClick(int place);
 
     bool stayOnTop() const;
     const velmora::TradeCalculator& calculator() const { return m_calc; }
+    const Settings& settings() const { return m_settings; }
     // Opens Popup1 with its top-left corner at a screen point.
     void openPopup(const QPoint& globalPos);
     // Takes the separator from the user's locale: one character, else ".".
@@ -132,6 +143,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void bindControls();
     void createMenu();
     void showCommissionMark();
+    void selectStartupTariff();
     // Runs a handler step; an error that leaves it is shown in the error box.
     template <typename Step>
     void guarded(Step step);
@@ -140,6 +152,9 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     QWidget* fieldWidget(velmora::Field field) const;
 
     velmora::TradeCalculator m_calc;
+    Settings m_settings;
+    // The own tariff's place while one is in force.
+    std::optional<int> m_ownInForce;
     QPointer<QWidget> m_rightPressedOn;
     bool m_dragging = false;
     QPoint m_dragOffset;
