@@ -1,7 +1,9 @@
 # Sourced by the real-display tests: starts an Xvfb of its own on a free
 # display number and stops it, with everything started under it, on exit.
+# The program's settings go to a directory of the test's own.
 start_xvfb() {
   local n
+  XDG_CONFIG_HOME=$(mktemp -d) && export XDG_CONFIG_HOME
   for n in $(seq 90 189); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -21,4 +23,5 @@ stop_xvfb() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null || true
+  case ${XDG_CONFIG_HOME:-} in /tmp/*) rm -rf "$XDG_CONFIG_HOME" ;; esac
 }
