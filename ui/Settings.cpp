@@ -172,6 +172,7 @@ StartupChoice Settings::startup() const {
 }
 
 int Settings::add(const OwnTariff& tariff, bool atStartup) {
+    if (!canAdd()) return 0;
     Place place;
     place.keys.insert(kBroker, QString::fromStdString(ShareText(tariff.broker, '.')));
     place.keys.insert(kExchange, QString::fromStdString(ShareText(tariff.exchange, '.')));

@@ -53,8 +53,8 @@ class Settings {
     StartupChoice startup() const;
 
     bool canAdd() const { return int(m_places.size()) < kMaxOwnTariffs; }
-    // Appends a tariff and writes the file; returns its place. At most
-    // kMaxOwnTariffs places.
+    // Appends a tariff and writes the file; returns its place, or 0 when all
+    // kMaxOwnTariffs places are taken.
     int add(const OwnTariff& tariff, bool atStartup);
     // Removes a place; later places move up one, and a start-up choice of the
     // removed place goes back to N0091. Writes the file.

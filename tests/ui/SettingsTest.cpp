@@ -391,6 +391,11 @@ class SettingsTest : public QObject {
             QCOMPARE(settings.add({i, 100}, false), i);
         }
         QVERIFY(!settings.canAdd());
+        QCOMPARE(settings.add({9, 100}, true), 0);
+        Settings read;
+        read.load();
+        QCOMPARE(read.places().size(), std::size_t(Settings::kMaxOwnTariffs));
+        QCOMPARE(read.startup(), StartupChoice(CommissionItem::N0091));
     }
 };
 
