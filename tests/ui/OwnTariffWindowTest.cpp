@@ -458,8 +458,8 @@ class OwnTariffWindowTest : public QObject {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("inForce");
-        QTest::newRow("not INI") << QByteArray("\x01\x02\xFF garbage\n[Tariffs\n", 22)
-                                 << QStringList() << "N0091";
+        QTest::newRow("not INI") << QByteArray("\x01\x02\xFF garbage\n[Tariffs\n") << QStringList()
+                                 << "N0091";
         QTest::newRow("entries out of range or unreadable")
             << QByteArray(
                    "[General]\nStartupTariff=Own2\n[Tariffs]\n1\\BrokerPercent=6\n"

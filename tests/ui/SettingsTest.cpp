@@ -276,8 +276,9 @@ class SettingsTest : public QObject {
         QTest::newRow("too large to read")
             << kOneGood + "[Junk]\n" + QByteArray(9 * 1024 * 1024, 'x') + "=1\n"
             << 0 << "N0091" << QByteArray("x=1\n") << false;
-        QTest::newRow("UTF-16 text") << QByteArray("\xFF\xFE[\0T\0a\0r\0i\0f\0f\0s\0]\0\n\0", 24)
-                                     << 0 << "N0091" << QByteArray() << false;
+        static const char utf16[] = "\xFF\xFE[\0T\0a\0r\0i\0f\0f\0s\0]\0\n\0";
+        QTest::newRow("UTF-16 text")
+            << QByteArray(utf16, sizeof utf16 - 1) << 0 << "N0091" << QByteArray() << false;
         QTest::newRow("text without a single key")
             << QByteArray("Dear Velmora,\nplease keep my tariff.\n") << 0 << "N0091"
             << QByteArray("please keep") << false;
