@@ -1,6 +1,8 @@
 // The program block: the application object, the two windows, the loop.
 #include <QApplication>
+#include <optional>
 
+#include "ui/DisplayGuard.h"
 #include "ui/Layout.h"
 #include "ui/Startup.h"
 #include "ui/Unit1.h"
@@ -9,7 +11,9 @@
 int main(int argc, char* argv[]) {
     using namespace velmora::ui;
     if (!preparePlatform()) return 1;
+    std::optional<DisplayGuard> guard(std::in_place);
     QApplication application(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     setApplicationIcon();

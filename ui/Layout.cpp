@@ -25,7 +25,7 @@ using K = Kind;
 
 // clang-format off
 const std::array kLayout = std::to_array<ControlSpec>({
-   // name              parent      kind            rect                caption      font          shape          outer       inner      glyph         visible  tabOrder  click                    accessibleName
+   // name              parent      kind            rect                caption      font          shape          outer       inner      glyph         visible  tabOrder  click                    accessibleName, accessibleDescription
     // Title strip and the etched frame.
     {"Bevel4",          "Form1",    K::Bevel,       {1, -6, 530, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel5",          "Form1",    K::Bevel,       {1, 97, 529, 9},    "",          {},           B::TopLine,    C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
@@ -54,14 +54,14 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"Label4",          "block3_1", K::Label,       {10, 14, 50, 13},   "Тек.цена:", kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label5",          "block3_1", K::Label,       {7, 43, 55, 13},    "Прибыль:",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"my_target",       "block3_1", K::Edit,        {67, 10, 90, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Тек.цена:"},
-    {"my_profit",       "block3_1", K::Panel,       {68, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr},
+    {"my_profit",       "block3_1", K::Panel,       {68, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Прибыль"},
     {"block2_1",        "direct",   K::Panel,       {229, 2, 121, 69},  "block2_1",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 nullptr},
-    {"Label2",          "block2_1", K::ArrowLabel,  {8, 44, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 nullptr},
-    {"Label1",          "block2_1", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 nullptr},
+    {"Label2",          "block2_1", K::ArrowLabel,  {8, 44, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 "Короткая позиция"},
+    {"Label1",          "block2_1", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 "Длинная позиция"},
     {"Bevel15",         "block2_1", K::Panel,       {24, 41, 89, 21},   "",          {},           B::Frame,      C::Lowered, C::Raised, G::None,      true,    2,        H::None,                 nullptr},
     {"Bevel20",         "block2_1", K::Panel,       {24, 9, 89, 22},    "",          {},           B::Frame,      C::Lowered, C::Raised, G::None,      true,    3,        H::None,                 nullptr},
-    {"long",            "block2_1", K::Button,      {25, 10, 87, 20},   "",          kLongFont,    B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::longClick,            nullptr},
-    {"short",           "block2_1", K::Button,      {25, 42, 87, 19},   "",          kSansBold,    B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::shortClick,           nullptr},
+    {"long",            "block2_1", K::Button,      {25, 10, 87, 20},   "",          kLongFont,    B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::longClick,            nullptr, "Уровень безубыточности, длинная позиция"},
+    {"short",           "block2_1", K::Button,      {25, 42, 87, 19},   "",          kSansBold,    B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::shortClick,           nullptr, "Уровень безубыточности, короткая позиция"},
 
     // Reverse mode.
     {"Bevel1",          "reverse",  K::Bevel,       {154, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
@@ -77,10 +77,10 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"my_profit2",      "block2_2", K::Edit,        {67, 6, 90, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Прибыль:"},
     {"calc2_button",    "block2_2", K::Button,      {163, 8, 65, 19},   "Уровни",    kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::calc2_buttonClick,    nullptr},
     {"block3_2",        "reverse",  K::Panel,       {399, 2, 121, 69},  "block2",    kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
-    {"Label12",         "block3_2", K::ArrowLabel,  {8, 43, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 nullptr},
-    {"Label13",         "block3_2", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 nullptr},
-    {"target_short2",   "block3_2", K::Panel,       {24, 40, 89, 21},   "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr},
-    {"target_long2",    "block3_2", K::Panel,       {24, 9, 89, 22},    "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr},
+    {"Label12",         "block3_2", K::ArrowLabel,  {8, 43, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 "Короткая позиция"},
+    {"Label13",         "block3_2", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 "Длинная позиция"},
+    {"target_short2",   "block3_2", K::Panel,       {24, 40, 89, 21},   "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Цель, короткая позиция"},
+    {"target_long2",    "block3_2", K::Panel,       {24, 9, 89, 22},    "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Цель, длинная позиция"},
 });
 // clang-format on
 

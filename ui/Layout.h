@@ -47,6 +47,7 @@ struct ControlSpec {
     int tabOrder = -1;
     Handler click = Handler::None;
     const char* accessibleName = nullptr;  // for a screen reader, where the caption says nothing
+    const char* accessibleDescription = nullptr;  // what a result is; its name is what it shows
 };
 
 inline constexpr const char* kMainWindowName = "Form1";

@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "calc/Errors.h"
+#include "ui/Accessibility.h"
+#include "ui/Emblem.h"
 #include "ui/ErrorBox.h"
+#include "ui/FittedCaption.h"
 #include "ui/Layout.h"
 #include "ui/Look.h"
 #include "ui/OwnTariffDialog.h"
 #include "ui/OwnTariffMenu.h"
+#include "ui/Placement.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSystem.h"
 
 namespace velmora::ui {
 
@@ -46,11 +51,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
         case Kind::ArrowLabel:
             return new TArrowLabel(entry.glyph, QColor(entry.font.color), parent);
         case Kind::Image: {
-            auto* image = new QLabel(parent);
-            image->setAttribute(Qt::WA_TransparentForMouseEvents);
-            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setPixmap(drawEmblem(16));
-            return image;
+            return new TImage(parent);
         }
         case Kind::GlyphButton:
         case Kind::Panel: {
@@ -69,7 +70,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
             return edit;
         }
         case Kind::Button: {
-            auto* button = new QPushButton(QString::fromUtf8(entry.caption), parent);
+            auto* button = new TButton(QString::fromUtf8(entry.caption), parent);
             button->setAutoDefault(false);
             return button;
         }
@@ -115,6 +116,10 @@ std::string toUtf8(const QString& text) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Set before the creation code runs, so that FormCreate and what it triggers may use it.
+    Form1 = this;
+    // Before anything here asks for an interface, which Qt then keeps.
+    installAccessibility();
     loadFontsOnce();
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -128,9 +133,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     bindControls();
     m_settings.load();
     createMenu();
+    Label5->setBuddy(my_profit);
+    // Told once, where the pin can be seen and read, rather than silently doing nothing.
+    if (const QString advice = stayOnTopAdvice(queryStayOnTop()); !advice.isEmpty()) {
+        ontop_button->setToolTip(advice);
+        ontop_button->setAccessibleDescription(advice);
+    }
     readDecimalSeparator();
     qApp->installEventFilter(this);
     FormCreate();
+    // Fixed size hints, so that no window manager offers to resize or maximise the strip.
+    setFixedSize(size());
+    // At a large scale factor the start place may leave part of the strip off the screen.
+    move(placeOnScreen(pos(), size()));
 }
 
 TForm1::~TForm1() {
@@ -154,6 +169,8 @@ void TForm1::buildLayout() {
         if (!entry.visible) control->hide();
         if (entry.accessibleName)
             control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
+        if (entry.accessibleDescription)
+            control->setAccessibleDescription(QString::fromUtf8(entry.accessibleDescription));
         if (const Slot click = slotOf(entry.click)) {
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
@@ -365,6 +382,7 @@ void TForm1::showCommissionMark() {
         QFont font = action->font();
         font.setBold(chosen);
         action->setFont(font);
+        setAccessibleChecked(action, chosen);
         if (chosen) Popup1->setDefaultAction(action);
     }
     const auto& inForce = m_calc.TariffInForce();
@@ -375,6 +393,7 @@ void TForm1::showCommissionMark() {
         QFont font = action->font();
         font.setBold(chosen);
         action->setFont(font);
+        setAccessibleChecked(action, chosen);
         if (chosen) Popup1->setDefaultAction(action);
     }
 }
@@ -509,7 +528,9 @@ void TForm1::setText(Field field, const std::string& text) {
 }
 
 void TForm1::setProfitColor(velmora::ProfitColor color) {
-    my_profit->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+    const bool gain = color == velmora::ProfitColor::Green;
+    my_profit->setFontColor(QColor(gain ? kGreen : kRed));
+    my_profit->setAccessibleDescription(profitDescription(gain));
 }
 
 bool TForm1::ownsWidget(const QObject* object) const {

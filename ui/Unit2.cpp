@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -9,12 +10,13 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProcess>
-#include <QWindow>
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
+#include "ui/Accessibility.h"
 #include "ui/Contact.h"
+#include "ui/Layout.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -78,11 +80,18 @@ void PictureBox::paintEvent(QPaintEvent*) {
     }
 }
 
+// A dialog of the main window: the window manager keeps it above its owner and
+// gives it no taskbar entry of its own. The platform window is left to Qt, as
+// forcing one here would make every control of the main window native too.
 TForm2::TForm2(QWidget* mainForm)
-    : QWidget(mainForm, Qt::Window | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    : QWidget(mainForm, Qt::Dialog | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    installAccessibility();
     Form2 = this;
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setWindowModality(Qt::ApplicationModal);
+    // Read by the product's name, as its title says.
+    setAccessibleName(QStringLiteral("Velmora"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -90,7 +99,10 @@ TForm2::TForm2(QWidget* mainForm)
 
     Image1 = new PictureBox(bannerJpeg(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    makePressable(Image1);
     Image1->setGeometry(kImage1Rect);
+    Image1->setAccessibleName(QStringLiteral("Velmora"));
+    Image1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
 
     Label1 = new QLabel(QString::fromLatin1(kContactAddress), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -106,6 +118,9 @@ TForm2::TForm2(QWidget* mainForm)
 
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
+    makePressable(Label1, QAccessible::Link);
+    Label1->setAccessibleName(QString::fromLatin1(kContactAddress));
+    Label1->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
     setMailOpener({});
     FormCreate();
 }
@@ -135,12 +150,7 @@ int TForm2::showModal() {
             move(ownerFormCentre(m_mainForm->frameGeometry(), size()));
             m_placed = true;
         }
-        winId();
-        if (QWindow* owner = m_mainForm->windowHandle()) {
-            windowHandle()->setTransientParent(owner);
-        }
     }
-    setWindowModality(Qt::ApplicationModal);
 
     const QPointer<QWidget> previous = QApplication::activeWindow();
     show();
