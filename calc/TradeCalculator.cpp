@@ -9,8 +9,20 @@ constexpr Extended kTenThousand = 10000.0L;
 
 void TradeCalculator::SelectCommission(CommissionItem item) {
     if (item == CommissionItem::N0011) return;
-    m_defaultItem = item;
+    m_tariff = item;
     m_commission = CommissionRate(item);
+}
+
+void TradeCalculator::SelectOwnTariff(const OwnTariff& tariff) {
+    m_tariff = tariff;
+    m_commission = OwnTariffRate(tariff);
+}
+
+std::optional<CommissionItem> TradeCalculator::DefaultItem() const {
+    if (const auto* item = m_tariff ? std::get_if<CommissionItem>(&*m_tariff) : nullptr) {
+        return *item;
+    }
+    return std::nullopt;
 }
 
 void TradeCalculator::SetDecimalSeparator(std::string_view separator) {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "calc/Commission.h"
 #include "calc/NumberText.h"
+#include "calc/OwnTariff.h"
 
 namespace velmora {
 
@@ -31,6 +33,9 @@ enum class Field {
 
 enum class ProfitColor { Green, Red };
 
+// One of the four options or a tariff of the user's own.
+using Tariff = std::variant<CommissionItem, OwnTariff>;
+
 class TradeFields {
   public:
     virtual ~TradeFields() = default;
@@ -48,8 +53,13 @@ class TradeCalculator {
     void N0051Click() { SelectCommission(CommissionItem::N0051); }
     void N0031Click() { SelectCommission(CommissionItem::N0031); }
     void N0001Click() { SelectCommission(CommissionItem::N0001); }
-    // The item drawn bold; none before the first selection.
-    std::optional<CommissionItem> DefaultItem() const { return m_defaultItem; }
+    // Puts an own tariff's rate in force; none of the four is the default then.
+    void SelectOwnTariff(const OwnTariff& tariff);
+    // The option item drawn bold; none before the first selection or while an
+    // own tariff is in force.
+    std::optional<CommissionItem> DefaultItem() const;
+    // What the rate in Commission() comes from; none before the first selection.
+    const std::optional<Tariff>& TariffInForce() const { return m_tariff; }
 
     // One character, else "."; texts already shown keep the old one.
     void SetDecimalSeparator(std::string_view separator);
@@ -82,7 +92,7 @@ class TradeCalculator {
     Extended BreakEven(Extended price, Side side) const;
 
     double m_commission = 0.0;
-    std::optional<CommissionItem> m_defaultItem;
+    std::optional<Tariff> m_tariff;
     std::string m_separator = ".";
     Scaled m_longLevel = 0;
     Scaled m_shortLevel = 0;

@@ -24,6 +24,8 @@
 #include "ui/FittedCaption.h"
 #include "ui/Layout.h"
 #include "ui/Look.h"
+#include "ui/OwnTariffDialog.h"
+#include "ui/OwnTariffMenu.h"
 #include "ui/Placement.h"
 #include "ui/ResultCopy.h"
 #include "ui/Unit2.h"
@@ -130,6 +132,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
     buildLayout();
     bindControls();
+    m_settings.load();
     createMenu();
     Label5->setBuddy(my_profit);
     // Told once, where the pin can be seen and read, rather than silently doing nothing.
@@ -299,6 +302,11 @@ void TForm1::createMenu() {
         action->setShortcutVisibleInContextMenu(true);
     }
     m_copy = new ResultCopy(Popup1);
+    ownTariffs = new OwnTariffMenu(Popup1, N2, this);
+    connect(ownTariffs, &OwnTariffMenu::chosen, this, &TForm1::ownTariffClick);
+    connect(ownTariffs, &OwnTariffMenu::addRequested, this, &TForm1::ownTariffAddClick);
+    connect(ownTariffs, &OwnTariffMenu::removeRequested, this, &TForm1::ownTariffRemoveClick);
+    ownTariffs->rebuild(m_settings);
 }
 
 void TForm1::bindKeys() {
@@ -326,6 +334,21 @@ void TForm1::FormCreate() {
     resize(width(), kWindowSize.height());
     resize(kWindowSize.width(), height());
     N0091->trigger();
+    selectStartupTariff();
+}
+
+void TForm1::selectStartupTariff() {
+    const StartupChoice choice = m_settings.startup();
+    if (const int* place = std::get_if<int>(&choice)) {
+        if (QAction* own = ownTariffs->item(*place)) own->trigger();
+        return;
+    }
+    const std::pair<CommissionItem, QAction*> options[] = {{CommissionItem::N0051, N0051},
+                                                           {CommissionItem::N0031, N0031},
+                                                           {CommissionItem::N0001, N0001}};
+    for (const auto& [item, action] : options) {
+        if (std::get<CommissionItem>(choice) == item) action->trigger();
+    }
 }
 
 template <typename Step>
@@ -391,6 +414,48 @@ void TForm1::showCommissionMark() {
         action->setFont(font);
         setAccessibleChecked(action, chosen);
         if (chosen) Popup1->setDefaultAction(action);
+    }
+    const auto& inForce = m_calc.TariffInForce();
+    const bool own = inForce && std::holds_alternative<OwnTariff>(*inForce);
+    if (!own) m_ownInForce.reset();
+    for (const auto& [place, action] : ownTariffs->items()) {
+        const bool chosen = own && m_ownInForce == place;
+        QFont font = action->font();
+        font.setBold(chosen);
+        action->setFont(font);
+        setAccessibleChecked(action, chosen);
+        if (chosen) Popup1->setDefaultAction(action);
+    }
+}
+
+void TForm1::ownTariffClick(int place) {
+    const auto& places = m_settings.places();
+    if (place < 1 || place > int(places.size()) || !places[std::size_t(place - 1)].tariff) return;
+    m_calc.SelectOwnTariff(*places[std::size_t(place - 1)].tariff);
+    m_ownInForce = place;
+    showCommissionMark();
+}
+
+void TForm1::ownTariffAddClick() {
+    if (!m_settings.canAdd()) return;
+    OwnTariffDialog dialog(this);
+    if (stayOnTop()) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const int place = m_settings.add(dialog.tariff(), dialog.atStartup());
+    ownTariffs->rebuild(m_settings);
+    ownTariffClick(place);
+}
+
+void TForm1::ownTariffRemoveClick(int place) {
+    const bool wasInForce = m_ownInForce == place;
+    m_settings.remove(place);
+    if (m_ownInForce > place) m_ownInForce = *m_ownInForce - 1;
+    ownTariffs->rebuild(m_settings);
+    if (wasInForce) {
+        m_ownInForce.reset();
+        N0091->trigger();
+    } else {
+        showCommissionMark();
     }
 }
 

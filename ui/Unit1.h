@@ -6,10 +6,12 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "calc/TradeCalculator.h"
 #include "ui/Keys.h"
+#include "ui/Settings.h"
 #include "ui/Widgets.h"
 
 class QAction;
@@ -21,6 +23,7 @@ class QPushButton;
 namespace velmora::ui {
 
 class ResultCopy;
+class OwnTariffMenu;
 
 class TForm1 : public QWidget, public velmora::TradeFields {
     Q_OBJECT
@@ -93,6 +96,8 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     QAction* N4 = nullptr;
     QAction* N3 = nullptr;
     QAction* N5 = nullptr;
+    // The own tariffs below the four options.
+    OwnTariffMenu* ownTariffs = nullptr;
 
     void FormCreate();
     void calc_buttonClick();
@@ -108,9 +113,14 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void minimize_buttonClick();
     void ontop_buttonClick();
     void switch_buttonClick();
+    // An own tariff by its place in the settings; adding asks for one in a dialog.
+    void ownTariffClick(int place);
+    void ownTariffAddClick();
+    void ownTariffRemoveClick(int place);
 
     bool stayOnTop() const;
     const velmora::TradeCalculator& calculator() const { return m_calc; }
+    const Settings& settings() const { return m_settings; }
     // Opens Popup1 with its top-left corner at a screen point.
     // Over a result that shows a text, the menu offers to copy it.
     void openPopup(const QPoint& globalPos, const QWidget* over = nullptr);
@@ -139,6 +149,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     // The text a result control shows; empty for any other control.
     QString shownResult(const QWidget* control) const;
     void showCommissionMark();
+    void selectStartupTariff();
     // Runs a handler step; an error that leaves it is shown in the error box.
     template <typename Step>
     void guarded(Step step);
@@ -149,6 +160,9 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     velmora::TradeCalculator m_calc;
     KeyBindings m_keys;
     ResultCopy* m_copy = nullptr;
+    Settings m_settings;
+    // The own tariff's place while one is in force.
+    std::optional<int> m_ownInForce;
     QPointer<QWidget> m_rightPressedOn;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -1,7 +1,9 @@
 # Sourced by the real-display tests: starts an Xvfb of its own on a free
 # display number and stops it, with everything started under it, on exit.
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) sets its screen, 1024x768x24 unless given.
+# The program's settings go to a directory of the test's own.
 start_xvfb() {
+  XDG_CONFIG_HOME=$(mktemp -d) && export XDG_CONFIG_HOME
   # The server picks the free number itself: choosing one here and starting it
   # after races with other tests doing the same.
   local numfile n
@@ -41,4 +43,5 @@ stop_xvfb() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null || true
+  case ${XDG_CONFIG_HOME:-} in /tmp/*) rm -rf "$XDG_CONFIG_HOME" ;; esac
 }

@@ -19,6 +19,7 @@
 
 #include "calc/NumberText.h"
 #include "tests/support/ErrorBoxAnswerer.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Unit1.h"
 
 using velmora::Field;
@@ -383,6 +384,7 @@ int main(int argc, char** argv) {
     // The tests type and read "." as the separator, whatever the machine's locale.
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
+    const TemporaryConfigHome configHome;
     QApplication app(argc, argv);
     HostileInputTest test;
     return QTest::qExec(&test, argc, argv);

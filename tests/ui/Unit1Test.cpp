@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Layout.h"
 #include "ui/Unit1.h"
 
@@ -506,6 +507,7 @@ int main(int argc, char** argv) {
     // The tests type and read "." as the separator, whatever the machine's locale.
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
+    const TemporaryConfigHome configHome;
     QApplication app(argc, argv);
     Unit1Test test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,522 @@
+// Own tariffs in the main window: the dialog, the menu's own items and their
+// bold mark, removal, the settings file written and read back, and the start-up
+// choice, on the offscreen platform with a temporary XDG_CONFIG_HOME.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "tests/support/ErrorBoxAnswerer.h"
+#include "tests/support/TemporaryConfigHome.h"
+#include "ui/OwnTariffDialog.h"
+#include "ui/OwnTariffMenu.h"
+#include "ui/Settings.h"
+#include "ui/Unit1.h"
+
+using namespace velmora::ui;
+
+namespace {
+
+QString ConfigFile() {
+    return Settings::defaultPath();
+}
+
+void WriteConfig(const QByteArray& text) {
+    QDir().mkpath(QFileInfo(ConfigFile()).absolutePath());
+    QFile file(ConfigFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QByteArray ReadConfig() {
+    QFile file(ConfigFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A settings file with the given broker shares (exchange 0,01 %) and start-up key.
+QByteArray Tariffs(const QStringList& brokers, const QString& startup = QString()) {
+    QByteArray text;
+    if (!startup.isEmpty()) text += "[General]\nStartupTariff=" + startup.toUtf8() + "\n";
+    text += "[Tariffs]\n";
+    for (int i = 0; i < brokers.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        text +=
+            n + "\\BrokerPercent=" + brokers[i].toUtf8() + "\n" + n + "\\ExchangePercent=0.01\n";
+    }
+    return text + "size=" + QByteArray::number(brokers.size()) + "\n";
+}
+
+// The broker's shares the file holds, in array order.
+QStringList StoredBrokers() {
+    QSettings file(ConfigFile(), QSettings::IniFormat);
+    QStringList brokers;
+    const int size = file.beginReadArray("Tariffs");
+    for (int i = 0; i < size; ++i) {
+        file.setArrayIndex(i);
+        brokers << file.value("BrokerPercent").toString();
+    }
+    file.endArray();
+    return brokers;
+}
+
+// Runs `fill` on the dialog as soon as the window opens it.
+void WhenDialogOpens(std::function<void(OwnTariffDialog*)> fill) {
+    QTimer::singleShot(0, qApp, [fill] {
+        auto* dialog = qobject_cast<OwnTariffDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        fill(dialog);
+        // A dialog the filler left open is cancelled, so that the test goes on.
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+QList<QAction*> Only(QAction* action) {
+    return {action};
+}
+
+void TypeInto(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class OwnTariffWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+
+    void makeForm() {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // The menu's items while it is open, by name, top to bottom.
+    QStringList openMenuNames() {
+        form->openPopup(form->mapToGlobal(QPoint(0, 0)));
+        QStringList names;
+        for (QAction* action : form->Popup1->actions()) names << action->objectName();
+        form->Popup1->close();
+        return names;
+    }
+    QList<QAction*> boldItems() {
+        form->openPopup(form->mapToGlobal(QPoint(0, 0)));
+        QList<QAction*> bold;
+        for (QAction* action : form->Popup1->actions()) {
+            if (action->font().bold()) bold << action;
+        }
+        form->Popup1->close();
+        return bold;
+    }
+    QAction* own(int place) { return form->ownTariffs->item(place); }
+    void removeOwn(int place) {
+        QAction* removal = nullptr;
+        for (QAction* action : form->ownTariffs->removeMenu()->actions()) {
+            if (action->objectName() == QString("RemoveOwn%1").arg(place)) removal = action;
+        }
+        QVERIFY(removal);
+        removal->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+  private slots:
+    void init() {
+        QFile::remove(ConfigFile());
+        QDir(QFileInfo(ConfigFile()).absolutePath()).removeRecursively();
+    }
+    void cleanup() {
+        if (form && form->Popup1->isVisible()) form->Popup1->close();
+        form.reset();
+    }
+
+    void dialogAcceptsGoodInput_data() {
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<int>("brokerShare");
+        QTest::addColumn<int>("exchangeShare");
+        QTest::newRow("comma, the exchange's default") << "0,25"
+                                                       << "" << 2500 << 100;
+        QTest::newRow("point") << "0.25"
+                               << "0.03" << 2500 << 300;
+        QTest::newRow("range ends") << "5"
+                                    << "1" << 50000 << 10000;
+        QTest::newRow("nothing at all") << "0"
+                                        << "0" << 0 << 0;
+    }
+    void dialogAcceptsGoodInput() {
+        QFETCH(QString, broker);
+        QFETCH(QString, exchange);
+        QFETCH(int, brokerShare);
+        QFETCH(int, exchangeShare);
+        OwnTariffDialog dialog;
+        QCOMPARE(dialog.exchange->text(), QString("0,01"));
+        QVERIFY(!dialog.startup->isChecked());
+        QCOMPARE(dialog.startup->text(), QString("При запуске"));
+        QCOMPARE(dialog.ok->text(), QString("OK"));
+        dialog.show();
+        TypeInto(dialog.broker, broker);
+        if (!exchange.isEmpty()) TypeInto(dialog.exchange, exchange);
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.tariff(), (velmora::OwnTariff{brokerShare, exchangeShare}));
+    }
+
+    void dialogAnswersBadInputInItself_data() {
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<bool>("brokerBad");
+        QTest::addColumn<QString>("message");
+        const QString brokerMessage =
+            "Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой";
+        const QString exchangeMessage =
+            "Комиссия биржи: число от 0 до 1 %, не больше 4 знаков после запятой";
+        QTest::newRow("empty broker") << ""
+                                      << "0,01" << true << brokerMessage;
+        QTest::newRow("broker above five") << "5,5"
+                                           << "0,01" << true << brokerMessage;
+        QTest::newRow("five decimals") << "0,12345"
+                                       << "0,01" << true << brokerMessage;
+        QTest::newRow("exchange above one") << "0,1"
+                                            << "2" << false << exchangeMessage;
+        QTest::newRow("negative exchange") << "0,1"
+                                           << "-0,01" << false << exchangeMessage;
+    }
+    void dialogAnswersBadInputInItself() {
+        QFETCH(QString, broker);
+        QFETCH(QString, exchange);
+        QFETCH(bool, brokerBad);
+        QFETCH(QString, message);
+        ErrorBoxAnswerer boxes;
+        OwnTariffDialog dialog;
+        dialog.show();
+        TypeInto(dialog.broker, broker);
+        TypeInto(dialog.exchange, exchange);
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.message->text(), message);
+        QVERIFY(dialog.message->isVisible());
+        QLineEdit* bad = brokerBad ? dialog.broker : dialog.exchange;
+        QLineEdit* good = brokerBad ? dialog.exchange : dialog.broker;
+        QVERIFY(OwnTariffDialog::isMarked(bad));
+        QVERIFY(!OwnTariffDialog::isMarked(good));
+        QVERIFY(bad->palette().color(QPalette::Base) != good->palette().color(QPalette::Base));
+        QCOMPARE(dialog.focusWidget(), bad);
+        QCOMPARE(boxes.shown, 0);
+        // Mending the field takes the mark away; OK then closes.
+        TypeInto(bad, "0,5");
+        QVERIFY(!OwnTariffDialog::isMarked(bad));
+        QVERIFY(!dialog.message->isVisible());
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void cancelSavesNothing() {
+        makeForm();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,25");
+            dialog->startup->setChecked(true);
+            QTest::mouseClick(dialog->cancel, Qt::LeftButton);
+        });
+        form->ownTariffs->addItem()->trigger();
+        QVERIFY(!QFileInfo::exists(ConfigFile()));
+        QVERIFY(form->ownTariffs->items().empty());
+        QCOMPARE(form->calculator().Commission(), 0.001);
+        QCOMPARE(form->Popup1->defaultAction(), form->N0091);
+    }
+
+    void badInputInTheWindowsDialogSavesNothingAndShowsNoErrorBox() {
+        makeForm();
+        ErrorBoxAnswerer boxes;
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "9");
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!QFileInfo::exists(ConfigFile()));
+        });
+        form->ownTariffs->addItem()->trigger();
+        QCOMPARE(boxes.shown, 0);
+        QVERIFY(!QFileInfo::exists(ConfigFile()));
+        QVERIFY(form->ownTariffs->items().empty());
+    }
+
+    void anAddedTariffIsInForceBoldSavedAndFoundAgain() {
+        makeForm();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,25");
+            TypeInto(dialog->exchange, "0,03");
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        form->ownTariffs->addItem()->trigger();
+        QVERIFY(own(1));
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25% + биржа 0,03%"));
+        QCOMPARE(form->calculator().Commission(), 0.0028);
+        QCOMPARE(form->Popup1->defaultAction(), own(1));
+        QCOMPARE(boldItems(), Only(own(1)));
+        // The worked example's price under 0,25 % + 0,03 %: 100 * 1.0028 / 0.9972.
+        form->price->setText("100");
+        form->calc_buttonClick();
+        QCOMPARE(form->long_->text(), QString("100.5616"));
+
+        const QSettings file(ConfigFile(), QSettings::IniFormat);
+        QCOMPARE(file.value("Tariffs/size").toInt(), 1);
+        QCOMPARE(file.value("Tariffs/1/BrokerPercent").toString(), QString("0.25"));
+        QCOMPARE(file.value("Tariffs/1/ExchangePercent").toString(), QString("0.03"));
+        QVERIFY2(!file.contains("StartupTariff"), "not ticked for start-up");
+
+        // Started again: the tariff is there, and the first option in force.
+        makeForm();
+        QVERIFY(own(1));
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25% + биржа 0,03%"));
+        QCOMPARE(form->calculator().Commission(), 0.001);
+        QCOMPARE(boldItems(), Only(form->N0091));
+    }
+
+    void aTariffTickedForStartUpIsInForceAtTheNextStart() {
+        makeForm();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,1");
+            dialog->startup->setChecked(true);
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        form->ownTariffs->addItem()->trigger();
+        QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
+                 QString("Own1"));
+        makeForm();
+        QCOMPARE(form->calculator().Commission(), 0.0011);
+        QCOMPARE(form->Popup1->defaultAction(), own(1));
+        QCOMPARE(boldItems(), Only(own(1)));
+    }
+
+    void menuWithNoneOneAndEightOwnTariffs() {
+        const QStringList head = {"N0011", "N1", "N0091", "N0051", "N0031", "N0001"};
+        const QStringList tail = {"N2", "N4", "N3", "N5"};
+        makeForm();
+        QCOMPARE(openMenuNames(), head + QStringList{"OwnTariffAdd"} + tail);
+        QCOMPARE(form->ownTariffs->addItem()->text(), QString("Свой тариф…"));
+        QVERIFY(form->ownTariffs->addItem()->isEnabled());
+
+        WriteConfig(Tariffs({"0.25"}));
+        makeForm();
+        QCOMPARE(openMenuNames(),
+                 head + QStringList({"Own1", "OwnTariffAdd", "OwnTariffRemoveItem"}) + tail);
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25%"));
+        QCOMPARE(form->ownTariffs->removeMenu()->title(), QString("Удалить свой тариф"));
+
+        QStringList eight;
+        QStringList names;
+        for (int i = 1; i <= 8; ++i) {
+            eight << QString("0.%1").arg(i);
+            names << QString("Own%1").arg(i);
+        }
+        WriteConfig(Tariffs(eight));
+        makeForm();
+        QCOMPARE(openMenuNames(),
+                 head + names + QStringList({"OwnTariffAdd", "OwnTariffRemoveItem"}) + tail);
+        QCOMPARE(own(8)->text(), QString("Комиссия брокера 0,8%"));
+        QVERIFY2(!form->ownTariffs->addItem()->isEnabled(), "no ninth tariff");
+        QCOMPARE(form->ownTariffs->removeMenu()->actions().size(), 8);
+        QCOMPARE(form->N4->text(), QString("О программе"));
+        QCOMPARE(form->N5->text(), QString("Выход"));
+        QCOMPARE(boldItems(), Only(form->N0091));
+    }
+
+    void choosingMovesTheBoldMarkAndTheRate() {
+        WriteConfig(Tariffs({"0.25", "1.5", "0"}));
+        makeForm();
+        struct Case {
+            std::function<QAction*()> item;
+            double rate;
+        };
+        const Case cases[] = {
+            {[&] { return own(2); }, 0.0151},     {[&] { return form->N0051; }, 0.0006},
+            {[&] { return own(1); }, 0.0026},     {[&] { return own(3); }, 0.0001},
+            {[&] { return form->N0091; }, 0.001},
+        };
+        for (const Case& c : cases) {
+            QAction* item = c.item();
+            item->trigger();
+            QCOMPARE(form->calculator().Commission(), c.rate);
+            QCOMPARE(form->Popup1->defaultAction(), item);
+            QCOMPARE(boldItems(), Only(item));
+        }
+        QCOMPARE(ReadConfig(), Tariffs({"0.25", "1.5", "0"}));  // choosing writes nothing
+    }
+
+    void theChosenOwnItemIsDrawnBold() {
+        // Captions that differ in one digit only: the bold one carries more ink.
+        WriteConfig(Tariffs({"0.25", "0.26"}));
+        makeForm();
+        const auto inks = [&] {
+            form->openPopup(QPoint(0, 0));
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(form->Popup1)); }();
+            const QImage image = form->Popup1->grab().toImage();
+            const auto inkIn = [&](QAction* action) {
+                const QRect r = form->Popup1->actionGeometry(action);
+                int ink = 0;
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        ink += qGray(image.pixel(x, y)) < 128;
+                }
+                return ink;
+            };
+            const std::pair<int, int> ink{inkIn(own(1)), inkIn(own(2))};
+            form->Popup1->close();
+            return ink;
+        };
+        own(1)->trigger();
+        const auto first = inks();
+        QVERIFY2(first.first > first.second * 1.15,
+                 qPrintable(QString("%1 %2").arg(first.first).arg(first.second)));
+        own(2)->trigger();
+        const auto second = inks();
+        QVERIFY2(second.second > second.first * 1.15,
+                 qPrintable(QString("%1 %2").arg(second.first).arg(second.second)));
+    }
+
+    void removal() {
+        WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own3"));
+        makeForm();
+        QCOMPARE(form->Popup1->defaultAction(), own(3));
+        removeOwn(1);
+        // The third moved up to second place, still in force and at start-up.
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,2%"));
+        QCOMPARE(own(2)->text(), QString("Комиссия брокера 0,3%"));
+        QVERIFY(!own(3));
+        QCOMPARE(form->calculator().Commission(), 0.0031);
+        QCOMPARE(boldItems(), Only(own(2)));
+        QCOMPARE(StoredBrokers(), QStringList({"0.2", "0.3"}));
+        QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
+                 QString("Own2"));
+
+        removeOwn(2);  // the one in force: the first option takes over
+        QCOMPARE(form->calculator().Commission(), 0.001);
+        QCOMPARE(boldItems(), Only(form->N0091));
+        QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).contains("StartupTariff"), false);
+        removeOwn(1);
+        QCOMPARE(openMenuNames().contains("OwnTariffRemoveItem"), false);
+        QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("Tariffs/size").toInt(), 0);
+
+        makeForm();
+        QVERIFY(form->ownTariffs->items().empty());
+        QCOMPARE(form->calculator().Commission(), 0.001);
+    }
+
+    void startsWithEachStartupTariff_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("N0091") << "N0091"
+                               << "N0091" << 0.001;
+        QTest::newRow("N0051") << "N0051"
+                               << "N0051" << 0.0006;
+        QTest::newRow("N0031") << "N0031"
+                               << "N0031" << 0.0004;
+        QTest::newRow("N0001") << "N0001"
+                               << "N0001" << 0.0001;
+        QTest::newRow("Own1") << "Own1"
+                              << "Own1" << 0.0002;
+        QTest::newRow("Own5") << "Own5"
+                              << "Own5" << 0.0006;
+        QTest::newRow("Own8") << "Own8"
+                              << "Own8" << 0.0009;
+        QTest::newRow("no such place") << "Own9"
+                                       << "N0091" << 0.001;
+        QTest::newRow("the heading") << "N0011"
+                                     << "N0091" << 0.001;
+        QTest::newRow("nonsense") << "cheapest"
+                                  << "N0091" << 0.001;
+    }
+    void startsWithEachStartupTariff() {
+        QFETCH(QString, key);
+        QFETCH(QString, item);
+        QFETCH(double, rate);
+        QStringList eight;
+        for (int i = 1; i <= 8; ++i) eight << QString("0.0%1").arg(i);
+        WriteConfig(Tariffs(eight, key));
+        makeForm();
+        QCOMPARE(form->calculator().Commission(), rate);
+        QCOMPARE(form->Popup1->defaultAction()->objectName(), item);
+        const QList<QAction*> bold = boldItems();
+        QCOMPARE(bold.size(), 1);
+        QCOMPARE(bold[0]->objectName(), item);
+        QCOMPARE(ReadConfig(), Tariffs(eight, key));  // starting writes nothing
+    }
+
+    void startsNormallyOnDamagedFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("inForce");
+        QTest::newRow("not INI") << QByteArray("\x01\x02\xFF garbage\n[Tariffs\n") << QStringList()
+                                 << "N0091";
+        QTest::newRow("entries out of range or unreadable")
+            << QByteArray(
+                   "[General]\nStartupTariff=Own2\n[Tariffs]\n1\\BrokerPercent=6\n"
+                   "1\\ExchangePercent=0.01\n2\\BrokerPercent=0.2\n2\\ExchangePercent=x\n"
+                   "3\\BrokerPercent=0.3\n3\\ExchangePercent=0.01\nsize=3\n")
+            << QStringList{"Own3"} << "N0091";
+        QTest::newRow("StartupTariff naming nothing")
+            << Tariffs({"0.25"}, "Own4") << QStringList{"Own1"} << "N0091";
+        QByteArray big = "[Junk]\n";
+        for (int i = 0; i < 200000; ++i) big += "key" + QByteArray::number(i) + "=value\n";
+        QTest::newRow("several megabytes")
+            << big + Tariffs({"0.25"}, "Own1") << QStringList{"Own1"} << "Own1";
+    }
+    void startsNormallyOnDamagedFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, items);
+        QFETCH(QString, inForce);
+        WriteConfig(content);
+        makeForm();
+        QStringList names;
+        for (const auto& entry : form->ownTariffs->items()) names << entry.action->objectName();
+        QCOMPARE(names, items);
+        QCOMPARE(form->Popup1->defaultAction()->objectName(), inForce);
+        QVERIFY(form->isVisible());
+        QCOMPARE(ReadConfig(), content);
+    }
+
+    void anUnusableConfigDirectoryStillLetsTheUserAddForTheSession() {
+        // A file where the directory should be: even root cannot write there.
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QString blocked = QString::fromLocal8Bit(saved) + "/blocked";
+        QFile block(blocked);
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        block.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
+        makeForm();
+        ErrorBoxAnswerer boxes;
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,2");
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        form->ownTariffs->addItem()->trigger();
+        qputenv("XDG_CONFIG_HOME", saved);
+        QFile::remove(blocked);
+        QVERIFY(own(1));
+        QCOMPARE(form->calculator().Commission(), 0.0021);
+        QCOMPARE(boxes.shown, 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    const TemporaryConfigHome configHome;
+    QApplication app(argc, argv);
+    OwnTariffWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "OwnTariffWindowTest.moc"

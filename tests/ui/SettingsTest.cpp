@@ -1,0 +1,412 @@
+// The settings file: what is written, what reads back, and what a damaged or
+// hostile file does. Every file lies in a temporary XDG_CONFIG_HOME.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <optional>
+
+#include "ui/Settings.h"
+
+using velmora::CommissionItem;
+using velmora::OwnTariff;
+using velmora::ui::Settings;
+using velmora::ui::StartupChoice;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What a step writes on stderr, caught through a temporary file.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        m_file = std::tmpfile();
+        dup2(fileno(m_file), 2);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text() {
+        restore();
+        std::rewind(m_file);
+        QByteArray bytes;
+        char chunk[4096];
+        while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, m_file)) {
+            bytes.append(chunk, qsizetype(n));
+        }
+        return bytes;
+    }
+
+  private:
+    void restore() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
+};
+
+std::vector<OwnTariff> GoodTariffs(const Settings& settings) {
+    std::vector<OwnTariff> good;
+    for (const Settings::Place& place : settings.places()) {
+        if (place.tariff) good.push_back(*place.tariff);
+    }
+    return good;
+}
+
+const QByteArray kOneTariff = "[Tariffs]\n1\\BrokerPercent=0.25\n1\\ExchangePercent=0.03\nsize=1\n";
+const QByteArray kOneGood = "[General]\nStartupTariff=Own1\n\n" + kOneTariff;
+
+}  // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+    std::optional<QTemporaryDir> home;
+    QString path;
+
+  private slots:
+    void init() {
+        home.emplace();
+        QVERIFY(home->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path()));
+        path = Settings::defaultPath();
+    }
+
+    void theFileIsTheOneOfOrganisationAndApplicationVelmora() {
+        QCOMPARE(path, home->path() + "/Velmora/Velmora.conf");
+        // Qt's own file for the pair is named the same way; it keeps the first
+        // XDG_CONFIG_HOME it saw, the one main() set.
+        const QSettings qt(QSettings::NativeFormat, QSettings::UserScope, "Velmora", "Velmora");
+        QCOMPARE(qt.fileName().section('/', -2), QString("Velmora/Velmora.conf"));
+    }
+
+    void noFileMeansTheFirstOptionAndNothingWritten() {
+        Settings settings;
+        StderrCapture err;
+        settings.load();
+        QCOMPARE(err.text(), QByteArray());
+        QVERIFY(settings.places().empty());
+        QCOMPARE(settings.startup(), StartupChoice(CommissionItem::N0091));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(home->path() + "/Velmora"));
+    }
+
+    void addedTariffsAreWrittenInTheDocumentedKeys() {
+        Settings settings;
+        settings.load();
+        QCOMPARE(settings.add({2500, 100}, false), 1);
+        QCOMPARE(settings.add({12345, 300}, true), 2);
+        const QSettings raw(path, QSettings::IniFormat);
+        QCOMPARE(raw.value("Tariffs/size").toInt(), 2);
+        QCOMPARE(raw.value("Tariffs/1/BrokerPercent"), QVariant(QString("0.25")));
+        QCOMPARE(raw.value("Tariffs/1/ExchangePercent"), QVariant(QString("0.01")));
+        QCOMPARE(raw.value("Tariffs/2/BrokerPercent"), QVariant(QString("1.2345")));
+        QCOMPARE(raw.value("Tariffs/2/ExchangePercent"), QVariant(QString("0.03")));
+        QCOMPARE(raw.value("StartupTariff"), QVariant(QString("Own2")));
+        const QByteArray text = ReadAll(path);
+        QVERIFY2(text.contains("[General]\nStartupTariff=Own2\n"), text);
+        QVERIFY2(text.contains("1\\BrokerPercent=0.25\n"), text);
+
+        Settings again;
+        again.load();
+        QCOMPARE(GoodTariffs(again), (std::vector<OwnTariff>{{2500, 100}, {12345, 300}}));
+        QCOMPARE(again.startup(), StartupChoice(2));
+        QVERIFY(again.problems().isEmpty());
+    }
+
+    void removalMovesLaterPlacesAndTheStartupChoiceUp() {
+        Settings settings;
+        settings.load();
+        settings.add({100, 100}, false);
+        settings.add({200, 100}, false);
+        settings.add({300, 100}, true);
+        settings.remove(1);
+        QCOMPARE(GoodTariffs(settings), (std::vector<OwnTariff>{{200, 100}, {300, 100}}));
+        QCOMPARE(settings.startup(), StartupChoice(2));
+        {
+            Settings read;
+            read.load();
+            QCOMPARE(GoodTariffs(read), (std::vector<OwnTariff>{{200, 100}, {300, 100}}));
+            QCOMPARE(read.startup(), StartupChoice(2));
+        }
+        const QSettings raw(path, QSettings::IniFormat);
+        QCOMPARE(raw.value("Tariffs/size").toInt(), 2);
+        QVERIFY(!raw.contains("Tariffs/3/BrokerPercent"));
+
+        settings.remove(2);  // the start-up tariff itself
+        QCOMPARE(settings.startup(), StartupChoice(CommissionItem::N0091));
+        Settings read;
+        read.load();
+        QCOMPARE(GoodTariffs(read), (std::vector<OwnTariff>{{200, 100}}));
+        QVERIFY(!QSettings(path, QSettings::IniFormat).contains("StartupTariff"));
+        QCOMPARE(read.startup(), StartupChoice(CommissionItem::N0091));
+    }
+
+    void eachStartupValue_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");  // as the key names it, N0091 when it names nothing
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("N0091") << "N0091"
+                               << "N0091" << false;
+        QTest::newRow("N0051") << "N0051"
+                               << "N0051" << false;
+        QTest::newRow("N0031") << "N0031"
+                               << "N0031" << false;
+        QTest::newRow("N0001") << "N0001"
+                               << "N0001" << false;
+        for (int i = 1; i <= 8; ++i) {
+            const QString own = QString("Own%1").arg(i);
+            QTest::newRow(qPrintable(own)) << own << own << false;
+        }
+        QTest::newRow("the heading") << "N0011"
+                                     << "N0091" << true;
+        QTest::newRow("a ninth place") << "Own9"
+                                       << "N0091" << true;
+        QTest::newRow("place zero") << "Own0"
+                                    << "N0091" << true;
+        QTest::newRow("lower case") << "own1"
+                                    << "N0091" << true;
+        QTest::newRow("spaces") << " Own1"
+                                << "N0091" << true;
+        QTest::newRow("a list") << "Own1, Own2"
+                                << "N0091" << true;
+        QTest::newRow("empty") << ""
+                               << "N0091" << true;
+    }
+    void eachStartupValue() {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QFETCH(bool, reported);
+        QByteArray text = "[Tariffs]\nsize=8\n";
+        for (int i = 1; i <= 8; ++i) {
+            text += QByteArray::number(i) + "\\BrokerPercent=0.0" + QByteArray::number(i) + "\n" +
+                    QByteArray::number(i) + "\\ExchangePercent=0.01\n";
+        }
+        {
+            QSettings seed(path, QSettings::IniFormat);
+            seed.setValue("StartupTariff", key);
+        }
+        WriteAll(path, ReadAll(path) + text);
+        Settings settings;
+        StderrCapture err;
+        settings.load();
+        const QByteArray said = err.text();
+        QCOMPARE(Settings::startupKeyText(settings.startup()), expected);
+        QCOMPARE(GoodTariffs(settings).size(), std::size_t(8));
+        QCOMPARE(said.isEmpty(), !reported);
+        if (reported) QCOMPARE(said.count('\n'), 1);
+    }
+
+    // Each damaged file starts normally, keeps its good entries, says so in one
+    // line and leaves the bad ones in the file, even after the user adds a tariff.
+    void damagedFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("good");  // tariffs that read
+        QTest::addColumn<QString>("startup");
+        QTest::addColumn<QByteArray>("kept");  // still in the file after an add
+        QTest::addColumn<bool>("writable");    // an add reaches the file
+
+        QByteArray binary;
+        for (int i = 0; i < 3000; ++i) binary += char((i * 7919) % 256);
+        QTest::newRow("not INI") << binary + "\n[Tariffs\n" << 0 << "N0091" << binary << false;
+        QTest::newRow("out of range and unreadable")
+            << QByteArray(
+                   "[Tariffs]\n1\\BrokerPercent=7\n1\\ExchangePercent=0.01\n"
+                   "2\\BrokerPercent=0.1\n2\\ExchangePercent=0.02\n"
+                   "3\\BrokerPercent=abc\n3\\ExchangePercent=0.01\n"
+                   "4\\BrokerPercent=0.1\n4\\ExchangePercent=1.5\n"
+                   "5\\BrokerPercent=0.1\nsize=5\n")
+            << 1 << "N0091" << QByteArray("1\\BrokerPercent=7\n") << true;
+        QTest::newRow("the start-up tariff is a bad entry")
+            << QByteArray(
+                   "[General]\nStartupTariff=Own1\n[Tariffs]\n1\\BrokerPercent=-1\n"
+                   "1\\ExchangePercent=0.01\n2\\BrokerPercent=0.2\n"
+                   "2\\ExchangePercent=0.01\nsize=2\n")
+            << 1 << "N0091" << QByteArray("1\\BrokerPercent=-1\n") << true;
+        QTest::newRow("StartupTariff naming nothing")
+            << QByteArray("[General]\nStartupTariff=Own5\n") + kOneTariff << 1 << "N0091"
+            << QByteArray("StartupTariff=Own5\n") << true;
+        QTest::newRow("values that are not texts")
+            << QByteArray(
+                   "[Tariffs]\n1\\BrokerPercent=@ByteArray(0.1)\n"
+                   "1\\ExchangePercent=@Rect(1 2 3 4)\nsize=1\n")
+            << 0 << "N0091" << QByteArray("@ByteArray(0.1)") << true;
+        QTest::newRow("a huge array size")
+            << QByteArray(
+                   "[Tariffs]\n1\\BrokerPercent=0.1\n1\\ExchangePercent=0.01\n"
+                   "size=2000000000\n")
+            << 1 << "N0091" << QByteArray() << false;
+        QTest::newRow("a negative array size")
+            << QByteArray("[Tariffs]\n1\\BrokerPercent=0.1\n1\\ExchangePercent=0.01\nsize=-3\n")
+            << 0 << "N0091" << QByteArray("size=-3") << false;
+        QByteArray megabytes;
+        for (int i = 0; i < 300000; ++i)
+            megabytes += "no key, no value " + QByteArray::number(i) + "\n";
+        QTest::newRow("several megabytes of lines that are not INI")
+            << megabytes + kOneGood << 1 << "Own1" << QByteArray() << false;
+        QByteArray bigButSound = "[Junk]\n";
+        for (int i = 0; i < 300000; ++i) bigButSound += "key" + QByteArray::number(i) + "=v\n";
+        QTest::newRow("several megabytes and a bad entry")
+            << bigButSound +
+                   "[General]\nStartupTariff=Own1\n[Tariffs]\n1\\BrokerPercent=0.25\n"
+                   "1\\ExchangePercent=0.03\n2\\BrokerPercent=9\n"
+                   "2\\ExchangePercent=0.01\nsize=2\n"
+            << 1 << "Own1" << QByteArray("key299999=v") << true;
+        QTest::newRow("too large to read")
+            << kOneGood + "[Junk]\n" + QByteArray(9 * 1024 * 1024, 'x') + "=1\n"
+            << 0 << "N0091" << QByteArray("x=1\n") << false;
+        static const char utf16[] = "\xFF\xFE[\0T\0a\0r\0i\0f\0f\0s\0]\0\n\0";
+        QTest::newRow("UTF-16 text")
+            << QByteArray(utf16, sizeof utf16 - 1) << 0 << "N0091" << QByteArray() << false;
+        QTest::newRow("text without a single key")
+            << QByteArray("Dear Velmora,\nplease keep my tariff.\n") << 0 << "N0091"
+            << QByteArray("please keep") << false;
+    }
+    void damagedFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, good);
+        QFETCH(QString, startup);
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, writable);
+        WriteAll(path, content);
+        Settings settings;
+        StderrCapture err;
+        QElapsedTimer clock;
+        clock.start();
+        settings.load();
+        const qint64 readMs = clock.elapsed();
+        const QByteArray said = err.text();
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.startsWith("velmora: " + QFile::encodeName(path) + ": "), said);
+        QCOMPARE(int(GoodTariffs(settings).size()), good);
+        QCOMPARE(Settings::startupKeyText(settings.startup()), startup);
+        QCOMPARE(ReadAll(path), content);  // reading never writes
+        qInfo("read in %lld ms", readMs);
+
+        if (!settings.canAdd()) return;
+        const int place = settings.add({4200, 100}, false);
+        const QByteArray after = ReadAll(path);
+        QVERIFY(after.contains(kept));
+        if (!writable) {
+            QCOMPARE(after, content);
+            return;
+        }
+        Settings read;
+        read.load();
+        QCOMPARE(int(GoodTariffs(read).size()), good + 1);
+        QVERIFY(read.places()[std::size_t(place - 1)].tariff == OwnTariff({4200, 100}));
+    }
+
+    void aListValueFromAHandEditedFileReadsAsTheDecimal() {
+        // Qt reads an unquoted "0,25" as two texts.
+        WriteAll(path, "[Tariffs]\n1\\BrokerPercent=0,25\n1\\ExchangePercent=0,01\nsize=1\n");
+        Settings settings;
+        settings.load();
+        QCOMPARE(GoodTariffs(settings), (std::vector<OwnTariff>{{2500, 100}}));
+    }
+
+    void aPipeOrADirectoryInThePlaceOfTheFileNeverBlocks() {
+        for (const bool pipe : {true, false}) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            if (pipe) {
+                QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            } else {
+                QVERIFY(QDir().mkpath(path));
+            }
+            Settings settings;
+            StderrCapture err;
+            settings.load();
+            QCOMPARE(err.text().count('\n'), 1);
+            QVERIFY(settings.places().empty());
+            StderrCapture writeErr;
+            settings.add({100, 100}, true);
+            QCOMPARE(writeErr.text().count('\n'), 1);
+            QCOMPARE(QFileInfo(path).isDir(), !pipe);
+            QFile::remove(path);
+            QDir().rmdir(path);
+        }
+    }
+
+    void aMissingConfigDirectoryIsMadeOnTheFirstWrite() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path() + "/not/yet"));
+        Settings settings;
+        settings.load();
+        settings.add({100, 100}, false);
+        QVERIFY(QFileInfo(home->path() + "/not/yet/Velmora/Velmora.conf").isFile());
+    }
+
+    void anUnwritableConfigDirectoryKeepsTheChangeForTheSession() {
+        // A file where the directory should be stops even root from writing.
+        WriteAll(home->path() + "/blocked", "");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path() + "/blocked"));
+        Settings settings;
+        settings.load();
+        StderrCapture err;
+        QCOMPARE(settings.add({100, 100}, true), 1);
+        const QByteArray said = err.text();
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.contains("could not write"), said);
+        QCOMPARE(settings.startup(), StartupChoice(1));
+        if (geteuid() == 0) return;
+        // A read-only directory, where permissions bind.
+        const QString dir = home->path() + "/readonly";
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir));
+        WriteAll(dir + "/Velmora/Velmora.conf", kOneGood);
+        QVERIFY(chmod(QFile::encodeName(dir + "/Velmora").constData(), 0555) == 0);
+        Settings readOnly;
+        readOnly.load();
+        QCOMPARE(GoodTariffs(readOnly).size(), std::size_t(1));
+        StderrCapture again;
+        readOnly.add({100, 100}, false);
+        QCOMPARE(again.text().count('\n'), 1);
+        QCOMPARE(ReadAll(dir + "/Velmora/Velmora.conf"), kOneGood);
+        chmod(QFile::encodeName(dir + "/Velmora").constData(), 0755);
+    }
+
+    void atMostEightTariffs() {
+        Settings settings;
+        settings.load();
+        for (int i = 1; i <= Settings::kMaxOwnTariffs; ++i) {
+            QVERIFY(settings.canAdd());
+            QCOMPARE(settings.add({i, 100}, false), i);
+        }
+        QVERIFY(!settings.canAdd());
+        QCOMPARE(settings.add({9, 100}, true), 0);
+        Settings read;
+        read.load();
+        QCOMPARE(read.places().size(), std::size_t(Settings::kMaxOwnTariffs));
+        QCOMPARE(read.startup(), StartupChoice(CommissionItem::N0091));
+    }
+};
+
+int main(int argc, char** argv) {
+    // Before anything of Qt reads it: never the real ~/.config.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QCoreApplication app(argc, argv);
+    SettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SettingsTest.moc"
