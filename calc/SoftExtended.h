@@ -117,6 +117,10 @@ constexpr ExtendedBits FromDouble(double value) {
     return {static_cast<std::uint16_t>(sign | (field - 1023 + kBias)), kLeadBit | (fraction << 11)};
 }
 
+static_assert(LDBL_MANT_DIG == 53 || LDBL_MANT_DIG == 64 ||
+                  (LDBL_MANT_DIG == 113 && sizeof(long double) == 16),
+              "no conversion from this long double format");
+
 // Exact for the x87 format and for binary128, the long double of arm64;
 // rounded to nearest from a wider significand.
 constexpr ExtendedBits FromLongDouble(long double value) {
@@ -137,7 +141,6 @@ constexpr ExtendedBits FromLongDouble(long double value) {
         unsigned faults = 0;
         return RoundAndPack(negative, (field == 0 ? 1 : field) - kBias - 112, m, faults);
     } else {
-        static_assert(LDBL_MANT_DIG == 64, "no conversion for this long double format");
         if (!std::is_constant_evaluated()) {
             unsigned char bytes[sizeof(long double)];
             std::memcpy(bytes, &value, sizeof bytes);
@@ -148,7 +151,10 @@ constexpr ExtendedBits FromLongDouble(long double value) {
         }
         // A constant: normalise by exact scalings by powers of two.
         if (value != value) return DefaultNaN();
-        const bool negative = __builtin_signbit(value);
+        // A zero's sign survives the conversion to double, whose bits a constant may read.
+        const bool negative =
+            value == 0 ? (std::bit_cast<std::uint64_t>(static_cast<double>(value)) >> 63) != 0
+                       : value < 0;
         long double a = negative ? -value : value;
         if (a == 0) return {static_cast<std::uint16_t>(negative ? 0x8000 : 0), 0};
         if (a > LDBL_MAX) return Infinity(negative);

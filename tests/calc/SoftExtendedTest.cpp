@@ -205,6 +205,14 @@ TEST(SoftExtended, ConversionsInAreExact) {
     }
 }
 
+// Constants are converted by another route than values at run time.
+static_assert(SoftExtended(-0.0L).Bits() == ExtendedBits{0x8000, 0});
+static_assert(SoftExtended(-10000.0L).Bits() == ExtendedBits{0xC00C, 0x9C40000000000000});
+static_assert(SoftExtended(0x1p-16445L).Bits() == ExtendedBits{0x0000, 1});
+static_assert(SoftExtended(0x1p-16382L).Bits() == ExtendedBits{0x0001, 0x8000000000000000});
+static_assert(SoftExtended(0xFFFFFFFFFFFFFFFFp+16320L).Bits() == ExtendedBits{0x7FFE, ~0ULL});
+static_assert(SoftExtended(0.001).Bits() == ExtendedBits{0x3FF5, 0x83126E978D4FE000});
+
 TEST(SoftExtended, ComparesAsNumbers) {
     const SoftExtended nan = SoftExtended::FromBits({0xFFFF, 0xC000000000000000});
     const SoftExtended subnormal = SoftExtended::FromBits({0x0000, 5});
