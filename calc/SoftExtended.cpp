@@ -28,7 +28,7 @@ struct Unpacked {
     std::uint64_t significand;
 };
 
-Unpacked Unpack(ExtendedBits bits) {
+[[gnu::noinline]] Unpacked UnpackRare(ExtendedBits bits) {
     Unpacked u{Unpacked::kFinite, (bits.signExponent & 0x8000) != 0, 0, bits.significand};
     const int field = bits.signExponent & kMaxExponent;
     const bool lead = (bits.significand & kLeadBit) != 0;
@@ -48,6 +48,16 @@ Unpacked Unpack(ExtendedBits bits) {
         u.exponent = (field == 0 ? 1 : field) - kBias - 63 - shift;
     }
     return u;
+}
+
+// Normal numbers, nearly every operand, take the short way.
+[[gnu::always_inline]] inline Unpacked Unpack(ExtendedBits bits) {
+    const int field = bits.signExponent & kMaxExponent;
+    if (field != 0 && field != kMaxExponent && (bits.significand & kLeadBit) != 0) [[likely]] {
+        return {Unpacked::kFinite, (bits.signExponent & 0x8000) != 0, field - kBias - 63,
+                bits.significand};
+    }
+    return UnpackRare(bits);
 }
 
 ExtendedBits Zero(bool negative) {
@@ -145,6 +155,30 @@ ExtendedBits MulBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
                         faults);
 }
 
+// (high * 2^64) / divisor for a divisor with its top bit set and high below
+// it, by two steps of 32-bit digits (long division as Knuth's algorithm D):
+// a 128-bit division is a slow library call on some machines and none on others.
+std::uint64_t DivideWide(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) {
+    constexpr std::uint64_t kBase = 1ULL << 32;
+    const std::uint64_t d1 = divisor >> 32;
+    const std::uint64_t d0 = divisor & 0xFFFFFFFF;
+    const auto digit = [&](std::uint64_t top) {
+        std::uint64_t q = top / d1;
+        std::uint64_t r = top - q * d1;
+        while (q >= kBase || q * d0 > (r << 32)) {
+            --q;
+            r += d1;
+            if (r >= kBase) break;
+        }
+        return q;
+    };
+    const std::uint64_t q1 = digit(high);
+    const std::uint64_t partial = (high << 32) - q1 * divisor;
+    const std::uint64_t q0 = digit(partial);
+    remainder = (partial << 32) - q0 * divisor;
+    return (q1 << 32) | q0;
+}
+
 ExtendedBits DivBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
     const Unpacked x = Unpack(a);
     const Unpacked y = Unpack(b);
@@ -169,9 +203,12 @@ ExtendedBits DivBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
     if (x.kind == Unpacked::kZero) return Zero(negative);
     // Both significands lie in [2^63, 2^64): the quotient has 64 or 65 bits;
     // one more bit when it has only 64, then the remainder as a sticky bit.
-    const U128 dividend = U128{x.significand} << 64;
-    U128 quotient = dividend / y.significand;
-    U128 remainder = dividend - quotient * y.significand;
+    const bool carry = x.significand >= y.significand;
+    std::uint64_t rest = 0;
+    const std::uint64_t low =
+        DivideWide(carry ? x.significand - y.significand : x.significand, y.significand, rest);
+    U128 quotient = (U128{carry} << 64) | low;
+    U128 remainder = rest;
     int exponent = x.exponent - y.exponent - 64;
     if ((quotient >> 64) == 0) {
         remainder <<= 1;
@@ -208,12 +245,13 @@ std::int64_t OrderKeyHigh(ExtendedBits bits, std::uint64_t& low) {
 }
 
 bool IsNaN(ExtendedBits bits) {
-    const Unpacked u = Unpack(bits);
-    return u.kind == Unpacked::kNaN || u.kind == Unpacked::kUnsupported;
+    const int field = bits.signExponent & kMaxExponent;
+    if (field == kMaxExponent) return bits.significand != kLeadBit;
+    return field != 0 && (bits.significand & kLeadBit) == 0;
 }
 
 bool IsZero(ExtendedBits bits) {
-    return Unpack(bits).kind == Unpacked::kZero;
+    return bits.significand == 0 && (bits.signExponent & kMaxExponent) == 0;
 }
 
 }  // namespace
@@ -342,11 +380,25 @@ bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDig
                     SoftExtended& value) {
     unsigned faults = 0;
     SoftExtended v = 0.0L;
+    // While value * 10 + digit stays an integer below 2^64 both steps are exact,
+    // so integer arithmetic gives the same bits, much sooner.
+    std::uint64_t exact = 0;
+    bool isExact = true;
     for (const std::string_view digits : {integerDigits, fractionDigits}) {
         for (const char digit : digits) {
-            v = Add(Mul(v, 10.0L, faults), SoftExtended(digit - '0'), faults);
+            const auto d = static_cast<std::uint64_t>(digit - '0');
+            if (isExact) {
+                if (exact <= (~0ULL - 9) / 10) {
+                    exact = exact * 10 + d;
+                    continue;
+                }
+                v = SoftExtended(exact);
+                isExact = false;
+            }
+            v = Add(Mul(v, 10.0L, faults), SoftExtended(d), faults);
         }
     }
+    if (isExact) v = SoftExtended(exact);
     value = pow10::ScaleBy(
         v, n, [&](SoftExtended x, SoftExtended y) { return Mul(x, y, faults); },
         [&](SoftExtended x, SoftExtended y) { return Div(x, y, faults); });
