@@ -16,3 +16,6 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # The arm64 loader and libraries live in the host's multiarch directories.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/usr/aarch64-linux-gnu)
+
+# CPack would otherwise label the package with the build machine's architecture.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
