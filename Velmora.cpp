@@ -1,17 +1,22 @@
 // The program block: the application object, the two windows, the loop.
 #include <QApplication>
+#include <optional>
 
+#include "ui/DisplayGuard.h"
 #include "ui/Layout.h"
 #include "ui/Startup.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char* argv[]) {
-    if (!velmora::ui::PreparePlatform()) return 1;
+    using namespace velmora::ui;
+    if (!preparePlatform()) return 1;
+    std::optional<DisplayGuard> guard(std::in_place);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(velmora::ui::kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(velmora::ui::kApplicationTitle));
-    velmora::ui::SetApplicationIcon();
+    guard.reset();
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    setApplicationIcon();
 
     Form1 = new TForm1();
     Form2 = new TForm2(Form1);

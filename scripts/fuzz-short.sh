@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 targets=(number_text_fuzzer calculator_fuzzer)
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 command -v clang++-14 >/dev/null || { echo "fuzz: clang++-14 is not installed" >&2; exit 1; }
 cd "$root"
 cmake --preset fuzz >/dev/null

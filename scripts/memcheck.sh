@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_MEMCHECK_BUILD_DIR:-$root/build/memcheck}
 tests=(Unit1Test Unit2Test)
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 command -v valgrind >/dev/null || { echo "memcheck: valgrind is not installed" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
   -DVELMORA_BUILD_UI=ON -DVELMORA_BUILD_TESTS=ON "$@" >/dev/null

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/docs/screenshot.png
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 if [ $# -ge 1 ]; then
   app=$1
 else

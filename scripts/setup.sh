@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building and testing Velmora needs.
-# Skips what is already installed; works as root or through sudo.
+# Installs the Debian packages Velmora needs, skipping what is already there;
+# works as root or through sudo.
+#   setup.sh run    what building and running the program needs
+#   setup.sh test   that, and everything the tests, sanitizers, fuzzers,
+#                   benchmarks and package checks need (also with no argument)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libxcb1-dev
+  # running on a Wayland session without XWayland
+  qt6-wayland
+  # the window's fonts
+  fonts-dejavu-core fonts-liberation fonts-wine
+)
+test_packages=(
   # tests
   libgtest-dev libmpfr-dev libgmp-dev
   # sanitizers, fuzzing, memory checks
@@ -15,11 +24,20 @@ packages=(
   # benchmarks
   libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
+  # the screen-reader and Wayland tests
+  at-spi2-core python3-pyatspi dbus-daemon weston xwayland
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
-  # the window's fonts
-  fonts-dejavu-core fonts-liberation fonts-wine
 )
+
+case ${1:-test} in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 cd "$root"
 cmake --preset asan "$@"
 cmake --build --preset asan

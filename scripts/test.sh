@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds Velmora optimised with warnings as errors and runs every test.
+# Builds the ci preset (optimised, warnings as errors, benchmarks built) and
+# runs every test. VELMORA_BUILD_DIR puts the build elsewhere; arguments go to
+# the configure step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD_DIR:-$root/build/ci}
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
-  -DVELMORA_BUILD_BENCHMARKS=ON "$@"
-cmake --build "$build" -j2
-ctest --test-dir "$build" --output-on-failure -j2
+"$root/scripts/setup.sh" test
+cd "$root"
+if [ -n "${VELMORA_BUILD_DIR:-}" ]; then
+  cmake --preset ci -B "$VELMORA_BUILD_DIR" "$@"
+  cmake --build "$VELMORA_BUILD_DIR" -j2
+  ctest --test-dir "$VELMORA_BUILD_DIR" --output-on-failure -j2
+else
+  cmake --preset ci "$@"
+  cmake --build --preset ci
+  ctest --preset ci
+fi

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velmora {
+namespace velmora::ui {
 
 // The product's contact texts, shown in the About window and put in its mail link.
 inline constexpr char kContactAddress[] = "author@velmora.example";
@@ -15,4 +15,4 @@ inline QString mailLink() {
            QLatin1String(kContactAddress) + QStringLiteral(">");
 }
 
-}  // namespace velmora
+}  // namespace velmora::ui

@@ -8,7 +8,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace velmora {
+namespace velmora::ui {
 namespace {
 
 // A damaged header may claim any size up to 65500 × 65500; no banner is that large,
@@ -170,4 +170,4 @@ const QImage& JpegPicture::bitmap() {
     return m_bitmap;
 }
 
-}  // namespace velmora
+}  // namespace velmora::ui

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <optional>
 
-namespace velmora {
+namespace velmora::ui {
 
 enum class JpegColourSpace { Unknown, Grey, Rgb, YCbCr, Cmyk, Ycck };
 
@@ -39,4 +39,4 @@ class JpegPicture {
     int m_decodeCount = 0;
 };
 
-}  // namespace velmora
+}  // namespace velmora::ui

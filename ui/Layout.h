@@ -7,11 +7,23 @@
 
 #include "ui/Widgets.h"
 
-class TForm1;
-
 namespace velmora::ui {
 
 enum class Kind { Bevel, Label, ArrowLabel, Image, GlyphButton, Panel, Edit, Button };
+
+// The window's handler a click runs, by its name; the window binds each one,
+// so the table knows nothing of the class built from it.
+enum class Handler {
+    None,
+    ontop_buttonClick,
+    close_buttonClick,
+    minimize_buttonClick,
+    switch_buttonClick,
+    calc_buttonClick,
+    longClick,
+    shortClick,
+    calc2_buttonClick,
+};
 
 struct FontSpec {
     const char* face = nullptr;  // none: the parent's font
@@ -33,8 +45,9 @@ struct ControlSpec {
     Glyph glyph = Glyph::None;
     bool visible = true;
     int tabOrder = -1;
-    void (TForm1::*click)() = nullptr;
+    Handler click = Handler::None;
     const char* accessibleName = nullptr;  // for a screen reader, where the caption says nothing
+    const char* accessibleDescription = nullptr;  // what a result is; its name is what it shows
 };
 
 inline constexpr const char* kMainWindowName = "Form1";
@@ -45,6 +58,6 @@ inline constexpr QSize kWindowSize(532, 99);
 inline constexpr QPoint kWindowPlace(220, 266);
 inline constexpr FontSpec kWindowFont = {"MS Sans Serif", 11, false, kWindowText};
 
-std::span<const ControlSpec> MainWindowLayout();
+std::span<const ControlSpec> mainWindowLayout();
 
 }  // namespace velmora::ui

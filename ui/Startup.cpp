@@ -1,32 +1,63 @@
 #include "ui/Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <cstdio>
 
 #include "ui/Widgets.h"
 
 namespace velmora::ui {
+namespace {
 
-bool PreparePlatform() {
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    const bool wayland =
-        qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (chosen.isEmpty() && wayland) qputenv("QT_QPA_PLATFORM", "xcb");
+bool waylandPluginInstalled() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland-*")}, QDir::Files).isEmpty();
+}
+
+}  // namespace
+
+bool preparePlatform() {
+    const bool hasX = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool hasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool waylandSession = qgetenv("XDG_SESSION_TYPE") == "wayland" || hasWayland;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && waylandSession) {
+        // XWayland, where there is one, keeps X11's rules for placing and stacking.
+        if (hasX) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else if (hasWayland) {
+            if (!waylandPluginInstalled()) {
+                std::fputs(
+                    "velmora: no display to show the window on (DISPLAY is not set, and "
+                    "Wayland needs the package qt6-wayland)\n",
+                    stderr);
+                return false;
+            }
+            qputenv("QT_QPA_PLATFORM", "wayland");
+        }
+    }
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool needsX = platform.isEmpty() || platform.startsWith("xcb");
-    if (needsX && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (needsX && !hasX) {
         std::fputs("velmora: no display to show the window on (DISPLAY is not set)\n", stderr);
         return false;
+    }
+    if (platform.startsWith("wayland")) {
+        std::fputs(
+            "velmora: on Wayland the compositor places the window and does not let it "
+            "stay on top of other windows\n",
+            stderr);
     }
     return true;
 }
 
-void SetApplicationIcon() {
+void setApplicationIcon() {
     QIcon icon;
     // The window manager gets every size in one property, so only the sizes a
     // taskbar and a window switcher show; launchers take the installed theme icons.
-    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawEmblem(size));
+    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(drawEmblem(size));
     QApplication::setWindowIcon(icon);
 }
 

@@ -4,13 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -20,41 +18,23 @@
 #include <vector>
 
 #include "calc/Errors.h"
+#include "ui/Accessibility.h"
+#include "ui/Emblem.h"
+#include "ui/ErrorBox.h"
+#include "ui/FittedCaption.h"
 #include "ui/Layout.h"
+#include "ui/Look.h"
+#include "ui/Placement.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSystem.h"
+
+namespace velmora::ui {
 
 TForm1* Form1 = nullptr;
 
-using velmora::CommissionItem;
-using velmora::Field;
-using namespace velmora::ui;
-
 namespace {
 
-// The window's fonts under the names the layout asks for; Tahoma comes from
-// its own files, the others through fontconfig's substitutes.
-void LoadFontsOnce() {
-    static const bool loaded = [] {
-        for (const char* file :
-             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        }
-        return true;
-    }();
-    (void)loaded;
-}
-
-// Captions are fixed texts and digits that their faces hold, so they skip the
-// search for fallback faces; only the edit fields, which take any text, merge.
-QFont MakeFont(const FontSpec& wanted, bool anyText = false) {
-    QFont font(QString::fromLatin1(wanted.face));
-    if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    return font;
-}
-
-QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
+QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
     switch (entry.kind) {
         case Kind::Bevel:
             return new TBevel(entry.shape, parent);
@@ -69,11 +49,7 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
         case Kind::ArrowLabel:
             return new TArrowLabel(entry.glyph, QColor(entry.font.color), parent);
         case Kind::Image: {
-            auto* image = new QLabel(parent);
-            image->setAttribute(Qt::WA_TransparentForMouseEvents);
-            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setPixmap(DrawEmblem(16));
-            return image;
+            return new TImage(parent);
         }
         case Kind::GlyphButton:
         case Kind::Panel: {
@@ -92,7 +68,7 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
             return edit;
         }
         case Kind::Button: {
-            auto* button = new QPushButton(QString::fromUtf8(entry.caption), parent);
+            auto* button = new TButton(QString::fromUtf8(entry.caption), parent);
             button->setAutoDefault(false);
             return button;
         }
@@ -100,30 +76,53 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
     return nullptr;
 }
 
-bool IsWindowed(Kind kind) {
+bool isWindowed(Kind kind) {
     return kind == Kind::GlyphButton || kind == Kind::Panel || kind == Kind::Edit ||
            kind == Kind::Button;
 }
 
-std::string ToUtf8(const QString& text) {
+using Slot = void (TForm1::*)();
+
+Slot slotOf(Handler handler) {
+    switch (handler) {
+        case Handler::None:
+            return nullptr;
+        case Handler::ontop_buttonClick:
+            return &TForm1::ontop_buttonClick;
+        case Handler::close_buttonClick:
+            return &TForm1::close_buttonClick;
+        case Handler::minimize_buttonClick:
+            return &TForm1::minimize_buttonClick;
+        case Handler::switch_buttonClick:
+            return &TForm1::switch_buttonClick;
+        case Handler::calc_buttonClick:
+            return &TForm1::calc_buttonClick;
+        case Handler::longClick:
+            return &TForm1::longClick;
+        case Handler::shortClick:
+            return &TForm1::shortClick;
+        case Handler::calc2_buttonClick:
+            return &TForm1::calc2_buttonClick;
+    }
+    return nullptr;
+}
+
+std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    LoadFontsOnce();
+    // Set before the creation code runs, so that FormCreate and what it triggers may use it.
+    Form1 = this;
+    // Before anything here asks for an interface, which Qt then keeps.
+    installAccessibility();
+    loadFontsOnce();
     setObjectName(QString::fromLatin1(kMainWindowName));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
-    setFont(MakeFont(kWindowFont));
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(kBtnFace));
-    palette.setColor(QPalette::Button, QColor(kBtnFace));
-    palette.setColor(QPalette::WindowText, QColor(kWindowText));
-    palette.setColor(QPalette::ButtonText, QColor(kWindowText));
-    palette.setColor(QPalette::Light, QColor(kBtnHighlight));
-    palette.setColor(QPalette::Dark, QColor(kBtnShadow));
-    setPalette(palette);
+    setFont(makeFont(kWindowFont));
+    setPalette(windowPalette());
     setAutoFillBackground(true);
     resize(kLayoutSize);
     move(kWindowPlace);
@@ -131,9 +130,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     buildLayout();
     bindControls();
     createMenu();
+    Label5->setBuddy(my_profit);
+    // Told once, where the pin can be seen and read, rather than silently doing nothing.
+    if (const QString advice = stayOnTopAdvice(queryStayOnTop()); !advice.isEmpty()) {
+        ontop_button->setToolTip(advice);
+        ontop_button->setAccessibleDescription(advice);
+    }
     readDecimalSeparator();
     qApp->installEventFilter(this);
     FormCreate();
+    // Fixed size hints, so that no window manager offers to resize or maximise the strip.
+    setFixedSize(size());
+    // At a large scale factor the start place may leave part of the strip off the screen.
+    move(placeOnScreen(pos(), size()));
 }
 
 TForm1::~TForm1() {
@@ -145,27 +154,28 @@ void TForm1::buildLayout() {
     std::map<std::string_view, QWidget*> byName{{kMainWindowName, this}};
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusChildren;
     std::vector<QWidget*> drawnOnParent;
-    for (const ControlSpec& entry : MainWindowLayout()) {
+    for (const ControlSpec& entry : mainWindowLayout()) {
         QWidget* parent = byName.at(entry.parent);
-        QWidget* control = CreateControl(entry, parent);
+        QWidget* control = createControl(entry, parent);
         control->setObjectName(QString::fromLatin1(entry.name));
         control->setGeometry(entry.rect);
-        if (entry.font.face) control->setFont(MakeFont(entry.font, entry.kind == Kind::Edit));
+        if (entry.font.face) control->setFont(makeFont(entry.font, entry.kind == Kind::Edit));
         if (entry.kind == Kind::Label) {
             control->resize(control->sizeHint().expandedTo(entry.rect.size()));
         }
         if (!entry.visible) control->hide();
         if (entry.accessibleName)
             control->setAccessibleName(QString::fromUtf8(entry.accessibleName));
-        if (entry.click) {
-            const auto click = entry.click;
+        if (entry.accessibleDescription)
+            control->setAccessibleDescription(QString::fromUtf8(entry.accessibleDescription));
+        if (const Slot click = slotOf(entry.click)) {
             if (auto* panel = qobject_cast<TPanel*>(control)) {
                 connect(panel, &TPanel::clicked, this, [this, click] { (this->*click)(); });
             } else if (auto* button = qobject_cast<QPushButton*>(control)) {
                 connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
             }
         }
-        if (IsWindowed(entry.kind)) {
+        if (isWindowed(entry.kind)) {
             focusChildren[parent].push_back({entry.tabOrder, control});
         } else {
             drawnOnParent.push_back(control);
@@ -300,21 +310,7 @@ void TForm1::guarded(Step step) {
 }
 
 void TForm1::showError(const std::string& message) {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    QString text = QString::fromStdString(velmora::ErrorBoxText(message));
-    // Laying out a pasted megabyte takes the box seconds: show the two ends.
-    constexpr qsizetype kShownHead = 200;
-    constexpr qsizetype kShownTail = 60;
-    if (text.size() > kShownHead + 1 + kShownTail) {
-        text = text.left(kShownHead) + QChar(0x2026) + text.right(kShownTail);
-    }
-    // Plain text always: the message may quote whatever the user typed.
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setTextFormat(Qt::PlainText);
-    if (StayOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showErrorBox(this, message, stayOnTop());
 }
 
 void TForm1::calc_buttonClick() {
@@ -363,12 +359,13 @@ void TForm1::showCommissionMark() {
         QFont font = action->font();
         font.setBold(chosen);
         action->setFont(font);
+        setAccessibleChecked(action, chosen);
         if (chosen) Popup1->setDefaultAction(action);
     }
 }
 
 void TForm1::N4Click() {
-    if (Form2) Form2->ShowModal();
+    if (Form2) Form2->showModal();
 }
 
 void TForm1::close_buttonClick() {
@@ -379,12 +376,12 @@ void TForm1::minimize_buttonClick() {
     showMinimized();
 }
 
-bool TForm1::StayOnTop() const {
+bool TForm1::stayOnTop() const {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void TForm1::ontop_buttonClick() {
-    const bool onTop = !StayOnTop();
+    const bool onTop = !stayOnTop();
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
     // Switched on the live window, so that it is not unmapped and made anew.
@@ -407,7 +404,7 @@ void TForm1::switch_buttonClick() {
 }
 
 void TForm1::readDecimalSeparator() {
-    m_calc.SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
+    m_calc.SetDecimalSeparator(toUtf8(QLocale::system().decimalPoint()));
 }
 
 void TForm1::openPopup(const QPoint& globalPos) {
@@ -444,9 +441,9 @@ QWidget* TForm1::fieldWidget(Field field) const {
 
 std::string TForm1::text(Field field) const {
     QWidget* widget = fieldWidget(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToUtf8(edit->text());
-    if (auto* button = qobject_cast<QPushButton*>(widget)) return ToUtf8(button->text());
-    return ToUtf8(static_cast<TPanel*>(widget)->caption());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toUtf8(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return toUtf8(button->text());
+    return toUtf8(static_cast<TPanel*>(widget)->caption());
 }
 
 void TForm1::setText(Field field, const std::string& text) {
@@ -466,7 +463,9 @@ void TForm1::setText(Field field, const std::string& text) {
 }
 
 void TForm1::setProfitColor(velmora::ProfitColor color) {
-    my_profit->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+    const bool gain = color == velmora::ProfitColor::Green;
+    my_profit->setFontColor(QColor(gain ? kGreen : kRed));
+    my_profit->setAccessibleDescription(profitDescription(gain));
 }
 
 bool TForm1::ownsWidget(const QObject* object) const {
@@ -557,3 +556,5 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
+
+}  // namespace velmora::ui

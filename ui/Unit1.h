@@ -17,6 +17,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
+namespace velmora::ui {
+
 class TForm1 : public QWidget, public velmora::TradeFields {
     Q_OBJECT
   public:
@@ -104,7 +106,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void ontop_buttonClick();
     void switch_buttonClick();
 
-    bool StayOnTop() const;
+    bool stayOnTop() const;
     const velmora::TradeCalculator& calculator() const { return m_calc; }
     // Opens Popup1 with its top-left corner at a screen point.
     void openPopup(const QPoint& globalPos);
@@ -144,3 +146,5 @@ class TForm1 : public QWidget, public velmora::TradeFields {
 };
 
 extern TForm1* Form1;
+
+}  // namespace velmora::ui

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -9,14 +10,13 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProcess>
-#include <QWindow>
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
+#include "ui/Accessibility.h"
 #include "ui/Contact.h"
-
-TForm2* Form2 = nullptr;
+#include "ui/Layout.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -28,7 +28,10 @@ static void registerAboutResources() {
     Q_UNUSED(registered)
 }
 
-namespace velmora {
+namespace velmora::ui {
+
+TForm2* Form2 = nullptr;
+
 namespace {
 
 constexpr QRect kImage1Rect{0, 0, 412, 98};
@@ -77,36 +80,47 @@ void PictureBox::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace velmora
-
+// A dialog of the main window: the window manager keeps it above its owner and
+// gives it no taskbar entry of its own. The platform window is left to Qt, as
+// forcing one here would make every control of the main window native too.
 TForm2::TForm2(QWidget* mainForm)
-    : QWidget(mainForm, Qt::Window | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    : QWidget(mainForm, Qt::Dialog | Qt::FramelessWindowHint), m_mainForm(mainForm) {
+    installAccessibility();
     Form2 = this;
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setWindowModality(Qt::ApplicationModal);
+    // Read by the product's name, as its title says.
+    setAccessibleName(QStringLiteral("Velmora"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
 
-    Image1 = new velmora::PictureBox(velmora::bannerJpeg(), this);
+    Image1 = new PictureBox(bannerJpeg(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(velmora::kImage1Rect);
+    makePressable(Image1);
+    Image1->setGeometry(kImage1Rect);
+    Image1->setAccessibleName(QStringLiteral("Velmora"));
+    Image1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
 
-    Label1 = new QLabel(QString::fromLatin1(velmora::kContactAddress), this);
+    Label1 = new QLabel(QString::fromLatin1(kContactAddress), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(velmora::kLabel1FontPixels);
+    font.setPixelSize(kLabel1FontPixels);
     Label1->setFont(font);
     QPalette gray = white;
-    gray.setColor(QPalette::WindowText, velmora::kGray);
+    gray.setColor(QPalette::WindowText, kGray);
     Label1->setPalette(gray);
     Label1->setAutoFillBackground(true);
-    Label1->move(velmora::kLabel1Pos);
+    Label1->move(kLabel1Pos);
     Label1->adjustSize();
 
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
+    makePressable(Label1, QAccessible::Link);
+    Label1->setAccessibleName(QString::fromLatin1(kContactAddress));
+    Label1->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
     setMailOpener({});
     FormCreate();
 }
@@ -123,25 +137,20 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::setMailOpener(MailOpener opener) {
-    m_mailOpener = opener ? std::move(opener) : MailOpener(velmora::openWithDesktop);
+    m_mailOpener = opener ? std::move(opener) : MailOpener(openWithDesktop);
 }
 
-int TForm2::ShowModal() {
+int TForm2::showModal() {
     assert(m_modalLoop == nullptr && "the About window is already shown modally");
     if (m_mainForm != nullptr) {
         // A stay-on-top main window would otherwise cover us; as its transient we stay above it.
         setWindowFlag(Qt::WindowStaysOnTopHint,
                       m_mainForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         if (!m_placed) {
-            move(velmora::ownerFormCentre(m_mainForm->frameGeometry(), size()));
+            move(ownerFormCentre(m_mainForm->frameGeometry(), size()));
             m_placed = true;
         }
-        winId();
-        if (QWindow* owner = m_mainForm->windowHandle()) {
-            windowHandle()->setTransientParent(owner);
-        }
     }
-    setWindowModality(Qt::ApplicationModal);
 
     const QPointer<QWidget> previous = QApplication::activeWindow();
     show();
@@ -165,12 +174,12 @@ void TForm2::Image1Click() {
 }
 
 void TForm2::Label1Click() {
-    m_mailOpener(velmora::mailLink());
+    m_mailOpener(mailLink());
     close();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    // While shown modally a close only ends the loop; ShowModal hides the window, as it
+    // While shown modally a close only ends the loop; showModal hides the window, as it
     // must still know whether we were the active window.
     if (m_modalLoop != nullptr) {
         event->ignore();
@@ -212,3 +221,5 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
 }
+
+}  // namespace velmora::ui

@@ -12,7 +12,7 @@
 
 class QEventLoop;
 
-namespace velmora {
+namespace velmora::ui {
 
 // The banner JPEG as embedded in the program.
 QByteArray bannerJpeg();
@@ -37,8 +37,6 @@ class PictureBox : public QWidget {
     JpegPicture m_picture;
 };
 
-}  // namespace velmora
-
 // The About window: a frameless banner shown modally over the main window; a click
 // closes it, a click on the address first hands the mail link to the desktop.
 class TForm2 : public QWidget {
@@ -50,7 +48,7 @@ class TForm2 : public QWidget {
     explicit TForm2(QWidget* mainForm);
     ~TForm2() override;
 
-    int ShowModal();
+    int showModal();
     void FormCreate();
     void Image1Click();
     void Label1Click();
@@ -75,3 +73,5 @@ class TForm2 : public QWidget {
 };
 
 extern TForm2* Form2;
+
+}  // namespace velmora::ui

@@ -1,21 +1,26 @@
 #include "ui/Widgets.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+
+#include "ui/DevicePixels.h"
+#include "ui/FittedCaption.h"
 
 namespace velmora::ui {
 
-void DrawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut) {
+void drawBevelRect(DeviceGrid& grid, const QRect& rect, BevelCut cut) {
     if (cut == BevelCut::None) return;
     const QColor top(cut == BevelCut::Raised ? kBtnHighlight : kBtnShadow);
     const QColor bottom(cut == BevelCut::Raised ? kBtnShadow : kBtnHighlight);
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     // The top-right and bottom-left corner pixels belong to the bottom colour.
-    painter.fillRect(QRect(QPoint(l, t), QPoint(r - 1, t)), top);
-    painter.fillRect(QRect(QPoint(l, t), QPoint(l, b - 1)), top);
-    painter.fillRect(QRect(QPoint(r, t), QPoint(r, b)), bottom);
-    painter.fillRect(QRect(QPoint(l, b), QPoint(r, b)), bottom);
+    grid.fill(QRect(QPoint(l, t), QPoint(r - 1, t)), top);
+    grid.fill(QRect(QPoint(l, t), QPoint(l, b - 1)), top);
+    grid.fill(QRect(QPoint(r, t), QPoint(r, b)), bottom);
+    grid.fill(QRect(QPoint(l, b), QPoint(r, b)), bottom);
 }
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
@@ -30,8 +35,14 @@ void TPanel::setCaption(const QString& caption) {
 }
 
 void TPanel::setBevelOuter(BevelCut cut) {
+    if (cut == m_outer) return;
     m_outer = cut;
     update();
+    // A lowered glyph button reads as pressed (the pin as checked).
+    QAccessible::State changed;
+    changed.checked = changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPanel::setBevelInner(BevelCut cut) {
@@ -47,18 +58,22 @@ void TPanel::setFontColor(const QColor& color) {
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(kBtnFace));
-    QRect frame = rect();
-    DrawBevelRect(painter, frame, m_outer);
-    if (m_outer != BevelCut::None) frame.adjust(1, 1, -1, -1);
-    DrawBevelRect(painter, frame, m_inner);
+    {
+        DeviceGrid grid(painter, size());
+        QRect frame = rect();
+        drawBevelRect(grid, frame, m_outer);
+        if (m_outer != BevelCut::None) frame.adjust(1, 1, -1, -1);
+        drawBevelRect(grid, frame, m_inner);
+    }
     paintContent(painter);
 }
 
 void TPanel::paintContent(QPainter& painter) {
     // A caption in the face colour cannot be seen: the blocks carry their names so.
     if (m_caption.isEmpty() || m_fontColor == QColor(kBtnFace)) return;
+    const int rims = (m_outer != BevelCut::None) + (m_inner != BevelCut::None);
     painter.setPen(m_fontColor);
-    painter.setFont(font());
+    painter.setFont(fittedFont(font(), m_caption, width() - 2 * rims));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
 
@@ -118,32 +133,33 @@ TBevel::TBevel(BevelShape shape, QWidget* parent) : QWidget(parent), m_shape(sha
 
 void TBevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DeviceGrid grid(painter, size());
     const QColor first(kBtnShadow);
     const QColor second(kBtnHighlight);
     const int w = width(), h = height();
     switch (m_shape) {
         case BevelShape::TopLine:
-            painter.fillRect(0, 0, w, 1, first);
-            painter.fillRect(0, 1, w, 1, second);
+            grid.fill(QRect(0, 0, w, 1), first);
+            grid.fill(QRect(0, 1, w, 1), second);
             break;
         case BevelShape::BottomLine:
-            painter.fillRect(0, h - 2, w, 1, first);
-            painter.fillRect(0, h - 1, w, 1, second);
+            grid.fill(QRect(0, h - 2, w, 1), first);
+            grid.fill(QRect(0, h - 1, w, 1), second);
             break;
         case BevelShape::LeftLine:
-            painter.fillRect(0, 0, 1, h, first);
-            painter.fillRect(1, 0, 1, h, second);
+            grid.fill(QRect(0, 0, 1, h), first);
+            grid.fill(QRect(1, 0, 1, h), second);
             break;
         case BevelShape::RightLine:
-            painter.fillRect(w - 2, 0, 1, h, first);
-            painter.fillRect(w - 1, 0, 1, h, second);
+            grid.fill(QRect(w - 2, 0, 1, h), first);
+            grid.fill(QRect(w - 1, 0, 1, h), second);
             break;
         case BevelShape::Frame: {
             const auto outline = [&](int l, int t, int r, int b, const QColor& c) {
-                painter.fillRect(QRect(QPoint(l, t), QPoint(r, t)), c);
-                painter.fillRect(QRect(QPoint(l, b), QPoint(r, b)), c);
-                painter.fillRect(QRect(QPoint(l, t), QPoint(l, b)), c);
-                painter.fillRect(QRect(QPoint(r, t), QPoint(r, b)), c);
+                grid.fill(QRect(QPoint(l, t), QPoint(r, t)), c);
+                grid.fill(QRect(QPoint(l, b), QPoint(r, b)), c);
+                grid.fill(QRect(QPoint(l, t), QPoint(l, b)), c);
+                grid.fill(QRect(QPoint(r, t), QPoint(r, b)), c);
             };
             outline(1, 1, w - 1, h - 1, second);
             outline(0, 0, w - 2, h - 2, first);
@@ -185,17 +201,24 @@ void TArrowLabel::paintEvent(QPaintEvent*) {
     painter.drawPath(arrow);
 }
 
-QPixmap DrawEmblem(int size) {
+QPixmap drawEmblem(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, size > 16);
-    painter.scale(size / 16.0, size / 16.0);
+    // Drawn on a 16-pixel grid; every edge is put on a whole pixel of the
+    // picture's own size, so that it stays crisp at any size.
+    const auto edge = [size](int at16) { return (at16 * size + 8) / 16; };
+    const auto candle = [&](int left, int top, int width, int height, QRgb colour) {
+        const int l = edge(left), t = edge(top);
+        painter.fillRect(
+            QRect(l, t, std::max(1, edge(left + width) - l), std::max(1, edge(top + height) - t)),
+            QColor(colour));
+    };
     // A rising green candle and a falling red one, each with its wick.
-    painter.fillRect(QRectF(4, 1, 1, 14), QColor(0x1B5E20));
-    painter.fillRect(QRectF(2, 4, 5, 8), QColor(kGreen));
-    painter.fillRect(QRectF(11, 2, 1, 13), QColor(0x8B0000));
-    painter.fillRect(QRectF(9, 5, 5, 7), QColor(kRed));
+    candle(4, 1, 1, 14, 0x1B5E20);
+    candle(2, 4, 5, 8, kGreen);
+    candle(11, 2, 1, 13, 0x8B0000);
+    candle(9, 5, 5, 7, kRed);
     return pixmap;
 }
 

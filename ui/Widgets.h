@@ -8,6 +8,8 @@
 
 namespace velmora::ui {
 
+class DeviceGrid;
+
 // The classic system colours, fixed so that every desktop draws the same strip.
 inline constexpr QRgb kBtnFace = 0xF0F0F0;
 inline constexpr QRgb kBtnShadow = 0xA0A0A0;
@@ -64,6 +66,8 @@ class TGlyphButton : public TPanel {
   public:
     explicit TGlyphButton(Glyph glyph, QWidget* parent = nullptr);
 
+    Glyph glyph() const { return m_glyph; }
+
   protected:
     void paintContent(QPainter& painter) override;
 
@@ -108,9 +112,9 @@ class TArrowLabel : public QWidget {
 };
 
 // The emblem, drawn at any size: two candles, a green one rising, a red one falling.
-QPixmap DrawEmblem(int size);
+QPixmap drawEmblem(int size);
 
 // Draws a classic 3-D frame around the rectangle's outermost pixels.
-void DrawBevelRect(QPainter& painter, const QRect& rect, BevelCut cut);
+void drawBevelRect(DeviceGrid& grid, const QRect& rect, BevelCut cut);
 
 }  // namespace velmora::ui

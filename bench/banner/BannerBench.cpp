@@ -11,19 +11,21 @@
 #include "ui/JpegPicture.h"
 #include "ui/Unit2.h"
 
+using velmora::ui::TForm2;
+
 namespace {
 
 void BannerHeader(benchmark::State& state) {
-    const QByteArray jpeg = velmora::bannerJpeg();
-    for (auto _ : state) benchmark::DoNotOptimize(velmora::readJpegHeader(jpeg));
+    const QByteArray jpeg = velmora::ui::bannerJpeg();
+    for (auto _ : state) benchmark::DoNotOptimize(velmora::ui::readJpegHeader(jpeg));
 }
 BENCHMARK(BannerHeader);
 
 // A fresh picture per iteration: each one pays its first, and only, decode.
 void BannerFirstDecode(benchmark::State& state) {
-    const QByteArray jpeg = velmora::bannerJpeg();
+    const QByteArray jpeg = velmora::ui::bannerJpeg();
     for (auto _ : state) {
-        velmora::JpegPicture picture(jpeg);
+        velmora::ui::JpegPicture picture(jpeg);
         benchmark::DoNotOptimize(picture.bitmap().constBits());
     }
 }
@@ -31,7 +33,7 @@ BENCHMARK(BannerFirstDecode)->Unit(benchmark::kMicrosecond);
 
 // What a first paint would cost if the bitmap were made per paint instead of kept.
 void BannerDrawOnly(benchmark::State& state) {
-    velmora::JpegPicture picture(velmora::bannerJpeg());
+    velmora::ui::JpegPicture picture(velmora::ui::bannerJpeg());
     QImage target(411, 97, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&target);

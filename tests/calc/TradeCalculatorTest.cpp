@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "calc/Errors.h"
 #include "calc/TradeCalculator.h"
@@ -39,6 +40,19 @@ class TradeCalculatorTest : public ::testing::Test {
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
             EXPECT_NE(dynamic_cast<const Error*>(&e), nullptr) << "wrong kind";
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+
+    // The error's exact kind, not a base of it, and its message.
+    void expectErrorOfKind(void (TradeCalculator::*handler)(TradeFields&),
+                           const std::type_info& kind, const std::string& message) {
+        try {
+            (calc.*handler)(fields);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(typeid(e) == kind)
+                << "expected " << kind.name() << ", got " << typeid(e).name();
             EXPECT_EQ(e.message(), message);
         }
     }
@@ -123,18 +137,21 @@ TEST_F(TradeCalculatorTest, ProfitExamples) {
         std::string vol;
         bool isLong;
         std::string profit;
+        Scaled stored;  // (T * 10000 - 1002002) * V, or (998002 - T * 10000) * V
         ProfitColor color;
     };
     const Case cases[] = {
-        {"long gain is green", "101", "10", true, "7,998", ProfitColor::Green},
-        {"short loss is red", "101", "10", false, "-11,998", ProfitColor::Red},
-        {"zero at the level is red", "100,2002", "10", true, "0", ProfitColor::Red},
-        {"long from zero price", "0", "10", true, "-1002,002", ProfitColor::Red},
-        {"short from zero price", "0", "10", false, "998,002", ProfitColor::Green},
-        {"quantity with trailing space", "101", "10 ", true, "7,998", ProfitColor::Green},
-        {"quantity with exponent", "101", "1e1", true, "7,998", ProfitColor::Green},
-        {"negative quantity turns gain into loss", "101", "-10", true, "-7,998", ProfitColor::Red},
-        {"quantity with spaces and sign", "101", "  +1,5E1 ", true, "11,997", ProfitColor::Green},
+        {"long gain is green", "101", "10", true, "7,998", 79980, ProfitColor::Green},
+        {"short loss is red", "101", "10", false, "-11,998", -119980, ProfitColor::Red},
+        {"zero at the level is red", "100,2002", "10", true, "0", 0, ProfitColor::Red},
+        {"long from zero price", "0", "10", true, "-1002,002", -10020020, ProfitColor::Red},
+        {"short from zero price", "0", "10", false, "998,002", 9980020, ProfitColor::Green},
+        {"quantity with trailing space", "101", "10 ", true, "7,998", 79980, ProfitColor::Green},
+        {"quantity with exponent", "101", "1e1", true, "7,998", 79980, ProfitColor::Green},
+        {"negative quantity turns gain into loss", "101", "-10", true, "-7,998", -79980,
+         ProfitColor::Red},
+        {"quantity with spaces and sign", "101", "  +1,5E1 ", true, "11,997", 119970,
+         ProfitColor::Green},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +164,7 @@ TEST_F(TradeCalculatorTest, ProfitExamples) {
         EXPECT_EQ(fields[Field::my_profit], c.profit);
         EXPECT_EQ(fields.color, c.color);
         EXPECT_EQ(fields[Field::vol], c.vol) << "the quantity is read as typed";
-        EXPECT_EQ(ScaledToText(calc.Profit(), ","), c.profit);
+        EXPECT_EQ(calc.Profit(), c.stored);
     }
 }
 
@@ -231,19 +248,23 @@ TEST_F(TradeCalculatorTest, ProfitErrorsLeaveTheOldProfit) {
         const char* name;
         std::string target;
         std::string vol;
+        const std::type_info& kind;
         std::string message;
         std::string targetAfter;
     };
     const Case cases[] = {
-        {"unreadable current price", "1.2.3", "10", Unreadable("1,2,3"), "1,2,3"},
-        {"quantity with point", "101", "1.5", Unreadable("1.5"), "101"},
-        {"empty quantity", "101", "", Unreadable(""), "101"},
-        {"quantity of two numbers", "101", "1 2", Unreadable("1 2"), "101"},
-        {"profit beyond the scaled range", "1000000000000000", "10", kInvalidOp,
+        {"unreadable current price", "1.2.3", "10", typeid(EConvertError), Unreadable("1,2,3"),
+         "1,2,3"},
+        {"quantity with point", "101", "1.5", typeid(EConvertError), Unreadable("1.5"), "101"},
+        {"empty quantity", "101", "", typeid(EConvertError), Unreadable(""), "101"},
+        {"quantity of two numbers", "101", "1 2", typeid(EConvertError), Unreadable("1 2"), "101"},
+        {"profit beyond the scaled range", "1000000000000000", "10", typeid(EInvalidOp), kInvalidOp,
          "1000000000000000"},
-        {"profit beyond the scaled range by quantity", "101", "1e4000", kInvalidOp, "101"},
-        {"current price overflows", std::string(4930, '9'), "1", kOverflow, std::string(4930, '9')},
-        {"profit overflows", "101", "1e4930", kOverflow, "101"},
+        {"profit beyond the scaled range by quantity", "101", "1e4000", typeid(EInvalidOp),
+         kInvalidOp, "101"},
+        {"current price overflows", std::string(4930, '9'), "1", typeid(EOverflow), kOverflow,
+         std::string(4930, '9')},
+        {"profit overflows", "101", "1e4930", typeid(EOverflow), kOverflow, "101"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,12 +275,7 @@ TEST_F(TradeCalculatorTest, ProfitErrorsLeaveTheOldProfit) {
         calc.longClick(fields);
         type(Field::my_target, c.target);
         type(Field::vol, c.vol);
-        try {
-            calc.shortClick(fields);
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
+        expectErrorOfKind(&TradeCalculator::shortClick, c.kind, c.message);
         EXPECT_EQ(fields[Field::my_target], c.targetAfter);
         EXPECT_EQ(fields[Field::my_profit], "7,998");
         EXPECT_EQ(fields.color, ProfitColor::Green);
@@ -296,15 +312,19 @@ TEST_F(TradeCalculatorTest, ReverseModeExamples) {
         const char* name;
         std::string price, vol, wanted;
         std::string targetLong, targetShort;
+        Scaled storedLong, storedShort;
         std::string wantedAfter;
     };
     const Case cases[] = {
-        {"short target below zero", "100", "10", "1000", "200,2002", "-0,1998", "1000"},
-        {"one unit", "100", "1", "1", "101,2002", "98,8002", "1"},
-        {"fifty", "50", "100", "25", "50,3501", "49,6501", "25"},
-        {"no profit gives the levels", "100", "10", "0", "100,2002", "99,8002", "0"},
-        {"empty wanted profit is one", "100", "1", "", "101,2002", "98,8002", "1"},
-        {"minus becomes a comma", "100", "1", "-1000", "100,3002", "99,7002", ",1000"},
+        {"short target below zero", "100", "10", "1000", "200,2002", "-0,1998", 2002002, -1998,
+         "1000"},
+        {"one unit", "100", "1", "1", "101,2002", "98,8002", 1012002, 988002, "1"},
+        {"fifty", "50", "100", "25", "50,3501", "49,6501", 503501, 496501, "25"},
+        {"no profit gives the levels", "100", "10", "0", "100,2002", "99,8002", 1002002, 998002,
+         "0"},
+        {"empty wanted profit is one", "100", "1", "", "101,2002", "98,8002", 1012002, 988002, "1"},
+        {"minus becomes a comma", "100", "1", "-1000", "100,3002", "99,7002", 1003002, 997002,
+         ",1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,8 +335,8 @@ TEST_F(TradeCalculatorTest, ReverseModeExamples) {
         EXPECT_EQ(fields[Field::target_long2], c.targetLong);
         EXPECT_EQ(fields[Field::target_short2], c.targetShort);
         EXPECT_EQ(fields[Field::my_profit2], c.wantedAfter);
-        EXPECT_EQ(ScaledToText(calc.TargetLong(), ","), c.targetLong);
-        EXPECT_EQ(ScaledToText(calc.TargetShort(), ","), c.targetShort);
+        EXPECT_EQ(calc.TargetLong(), c.storedLong);
+        EXPECT_EQ(calc.TargetShort(), c.storedShort);
         EXPECT_FALSE(fields.color.has_value()) << "no colour in this mode";
     }
 }
@@ -325,17 +345,26 @@ TEST_F(TradeCalculatorTest, ReverseModeErrorsKeepTheTargets) {
     struct Case {
         const char* name;
         std::string price, vol, wanted;
+        const std::type_info& kind;
         std::string message;
+        std::string priceAfter, volAfter, wantedAfter;
     };
+    const std::string nines(4932, '9');
     const Case cases[] = {
-        {"zero quantity", "100", "0", "1000", kZeroDivide},
-        {"zero quantity as a lone comma", "100", "x", "1000", kZeroDivide},
-        {"zero by zero", "100", "00", "0", kInvalidOp},
-        {"wanted profit is read first", "1.2.3", "1.2.3", "1.2.3", Unreadable("1,2,3")},
-        {"quantity before price", "1.2.3", "1 2 3", "5", Unreadable("1,2,3")},
-        {"unreadable price", "1..2", "1", "5", Unreadable("1,,2")},
-        {"long target out of range", "1000000000000000", "1", "0", kInvalidOp},
-        {"per-unit profit overflows", "1", "0,1", std::string(4932, '9'), kOverflow},
+        {"zero quantity", "100", "0", "1000", typeid(EZeroDivide), kZeroDivide, "100", "0", "1000"},
+        {"zero quantity as a lone comma", "100", "x", "1000", typeid(EZeroDivide), kZeroDivide,
+         "100", ",", "1000"},
+        {"zero by zero", "100", "00", "0", typeid(EInvalidOp), kInvalidOp, "100", "00", "0"},
+        {"wanted profit is read first", "1.2.3", "1.2.3", "1.2.3", typeid(EConvertError),
+         Unreadable("1,2,3"), "1,2,3", "1,2,3", "1,2,3"},
+        {"quantity before price", "1.2.3", "1 2 3", "5", typeid(EConvertError), Unreadable("1,2,3"),
+         "1,2,3", "1,2,3", "5"},
+        {"unreadable price", "1..2", "1", "5", typeid(EConvertError), Unreadable("1,,2"), "1,,2",
+         "1", "5"},
+        {"long target out of range", "1000000000000000", "1", "0", typeid(EInvalidOp), kInvalidOp,
+         "1000000000000000", "1", "0"},
+        {"per-unit profit overflows", "1", "0,1", nines, typeid(EOverflow), kOverflow, "1", "0,1",
+         nines},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,13 +375,14 @@ TEST_F(TradeCalculatorTest, ReverseModeErrorsKeepTheTargets) {
         type(Field::price2, c.price);
         type(Field::vol2, c.vol);
         type(Field::my_profit2, c.wanted);
-        expectError<Exception>(&TradeCalculator::calc2_buttonClick, c.message);
-        EXPECT_EQ(fields[Field::price2], NormalizeNumber(c.price, ","));
-        EXPECT_EQ(fields[Field::vol2], NormalizeNumber(c.vol, ","));
-        EXPECT_EQ(fields[Field::my_profit2], NormalizeNumber(c.wanted, ","));
+        expectErrorOfKind(&TradeCalculator::calc2_buttonClick, c.kind, c.message);
+        EXPECT_EQ(fields[Field::price2], c.priceAfter);
+        EXPECT_EQ(fields[Field::vol2], c.volAfter);
+        EXPECT_EQ(fields[Field::my_profit2], c.wantedAfter);
         EXPECT_EQ(fields[Field::target_long2], "200,2002");
         EXPECT_EQ(fields[Field::target_short2], "-0,1998");
         EXPECT_EQ(calc.TargetLong(), 2002002);
+        EXPECT_EQ(calc.TargetShort(), -1998);
     }
 }
 

@@ -12,13 +12,11 @@ is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
 
 start_xvfb || exit 1
 unset QT_QPA_PLATFORM
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
+start_openbox
 trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
-sleep 1
 "$app" >/dev/null 2>&1 &
 APP_PID=$!
-win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
 [ -n "$win" ] || { echo "no window"; exit 1; }
 sleep 0.5
 
@@ -51,8 +49,17 @@ xdotool windowactivate "$win" 2>/dev/null; sleep 0.5
 check "restoring brings it back" is "$(iconic)" "no"
 check "restored at its place" is "$(geometry)" "$before"
 
+click_at 477 13
+check "the pin puts it on top again" is "$(above)" "on"
+click_at 497 13
+check "minimised while on top" is "$(iconic)" "yes"
+xdotool windowactivate "$win" 2>/dev/null; sleep 0.5
+check "restored, it is on top still" is "$(above)" "on"
+check "restored on top at its place" is "$(geometry)" "$before"
+
 click_at 517 13
-sleep 0.3
+# A sanitizer build takes a while to check for leaks on its way out.
+for _ in $(seq 1 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 check "the cross ends the program" bash -c "! kill -0 $APP_PID 2>/dev/null"
 
 echo "$passed passed, $failed failed"

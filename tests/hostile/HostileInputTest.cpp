@@ -22,6 +22,8 @@
 #include "ui/Unit1.h"
 
 using velmora::Field;
+using velmora::ui::Form1;
+using velmora::ui::TForm1;
 
 namespace {
 

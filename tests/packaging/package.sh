@@ -64,6 +64,9 @@ contents)
              qt6-qpa-plugins fonts-wine fonts-liberation fonts-dejavu-core; do
     expect Depends "(^|, )${dep}( \\(|,|$)"
   done
+  expect Recommends "(^|, )qt6-wayland(,|$)"
+  # The mail link needs an opener.
+  expect Recommends '(^|, )xdg-utils( \(|,|$)'
   [ $bad -eq 0 ] || fail "control fields"
 
   # A PNG's size is in its header (width, height: big-endian at bytes 16..23).

@@ -70,7 +70,7 @@ class Unit1Test : public QObject {
         QCOMPARE(form->switch_button->caption(), QString("+"));
         QCOMPARE(form->switch_button->bevelOuter(), BevelCut::Raised);
         QCOMPARE(form->ontop_button->bevelOuter(), BevelCut::Raised);
-        QVERIFY(!form->StayOnTop());
+        QVERIFY(!form->stayOnTop());
         for (QLineEdit* edit : {form->price, form->vol, form->my_target, form->price2, form->vol2,
                                 form->my_profit2}) {
             QVERIFY(edit->text().isEmpty());
@@ -86,7 +86,7 @@ class Unit1Test : public QObject {
     }
 
     void everyControlIsANamedChildAtItsPlace() {
-        for (const ControlSpec& entry : MainWindowLayout()) {
+        for (const ControlSpec& entry : mainWindowLayout()) {
             auto* control = form->findChild<QWidget*>(entry.name);
             QVERIFY2(control, entry.name);
             QCOMPARE(control->parentWidget()->objectName(), QString(entry.parent));
@@ -370,13 +370,13 @@ class Unit1Test : public QObject {
         Type(form->price, "5");
         form->move(300, 200);
         Click(form->ontop_button);
-        QVERIFY(form->StayOnTop());
+        QVERIFY(form->stayOnTop());
         QCOMPARE(form->ontop_button->bevelOuter(), BevelCut::Lowered);
         QCOMPARE(form->pos(), QPoint(300, 200));
         QCOMPARE(form->size(), QSize(532, 99));
         QVERIFY(form->isVisible());
         Click(form->ontop_button);
-        QVERIFY(!form->StayOnTop());
+        QVERIFY(!form->stayOnTop());
         QCOMPARE(form->ontop_button->bevelOuter(), BevelCut::Raised);
         QCOMPARE(form->price->text(), QString("5"));
     }
@@ -413,7 +413,7 @@ class Unit1Test : public QObject {
         form->showNormal();
         QVERIFY(!form->isMinimized());
         QVERIFY(form->reverse->isVisible());
-        QVERIFY(form->StayOnTop());
+        QVERIFY(form->stayOnTop());
     }
 
     void closeButtonAndExitItemEndTheLoop_data() {

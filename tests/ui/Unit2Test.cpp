@@ -20,6 +20,9 @@
 #include "ui/JpegPicture.h"
 #include "ui/Unit2.h"
 
+using velmora::ui::Form2;
+using velmora::ui::TForm2;
+
 namespace {
 
 constexpr QRect kMainStart{220, 266, 532, 99};
@@ -67,7 +70,7 @@ ModalRun showModalRunning(TForm2& form, std::function<void()> inside) {
         form.close();
     });
     watchdog.start(10000);
-    run.result = form.ShowModal();
+    run.result = form.showModal();
     return run;
 }
 
@@ -238,7 +241,7 @@ class Unit2Test : public QObject {
         TForm2& form = *m_form;
         const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), QSize(411, 97));
-        velmora::JpegPicture reference(velmora::bannerJpeg());
+        velmora::ui::JpegPicture reference(velmora::ui::bannerJpeg());
         const QImage bitmap = reference.bitmap().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(bitmap.size(), QSize(410, 97));
 
@@ -265,7 +268,7 @@ class Unit2Test : public QObject {
     }
 
     void bannerShowsBullBearAndAPlainBand() {
-        velmora::JpegPicture picture(velmora::bannerJpeg());
+        velmora::ui::JpegPicture picture(velmora::ui::bannerJpeg());
         const QImage bitmap = picture.bitmap().convertToFormat(QImage::Format_RGB32);
         QVERIFY(!bitmap.isNull());
         const auto darkIn = [&](const QRect& area) {
@@ -290,7 +293,7 @@ class Unit2Test : public QObject {
     }
 
     void embeddedBannerIsBaselineJfif() {
-        const QByteArray jpeg = velmora::bannerJpeg();
+        const QByteArray jpeg = velmora::ui::bannerJpeg();
         const JpegMarkers markers = walkMarkers(jpeg);
         QVERIFY(markers.jfif);
         QCOMPARE(markers.densityUnits, 1);  // dots per inch
@@ -302,17 +305,17 @@ class Unit2Test : public QObject {
         QCOMPARE(markers.height, 97);
         QCOMPARE(markers.samplingFactors, (QList<int>{0x11, 0x11, 0x11}));
 
-        const auto header = velmora::readJpegHeader(jpeg);
+        const auto header = velmora::ui::readJpegHeader(jpeg);
         QVERIFY(header.has_value());
         QCOMPARE(header->width, 410);
         QCOMPARE(header->height, 97);
         QCOMPARE(header->components, 3);
-        QVERIFY(header->colourSpace == velmora::JpegColourSpace::YCbCr);
+        QVERIFY(header->colourSpace == velmora::ui::JpegColourSpace::YCbCr);
     }
 
     void decodedOnceAcrossPaintsAndShowings() {
         TForm2& form = *m_form;
-        auto* box = qobject_cast<velmora::PictureBox*>(form.Image1);
+        auto* box = qobject_cast<velmora::ui::PictureBox*>(form.Image1);
         QVERIFY(box != nullptr);
         QVERIFY(box->picture().header().has_value());
         QCOMPARE(box->picture().decodeCount(), 0);
@@ -334,7 +337,7 @@ class Unit2Test : public QObject {
     void damagedDataLeavesWhite_data() {
         QTest::addColumn<QByteArray>("jpeg");
         QTest::addColumn<bool>("headerReadable");
-        const QByteArray banner = velmora::bannerJpeg();
+        const QByteArray banner = velmora::ui::bannerJpeg();
         QByteArray lossless = banner;
         lossless.replace(QByteArray("\xFF\xC0", 2), QByteArray("\xFF\xC3", 2));
         QByteArray endInScan = banner;
@@ -359,7 +362,7 @@ class Unit2Test : public QObject {
         white.setColor(QPalette::Window, Qt::white);
         window.setPalette(white);
         window.setAutoFillBackground(true);
-        auto* box = new velmora::PictureBox(jpeg, &window);
+        auto* box = new velmora::ui::PictureBox(jpeg, &window);
         box->setGeometry(0, 0, 412, 98);
         QCOMPARE(box->picture().header().has_value(), headerReadable);
 
@@ -392,7 +395,7 @@ class Unit2Test : public QObject {
     void placementRule() {
         QFETCH(QRect, mainWindow);
         QFETCH(QPoint, expected);
-        QCOMPARE(velmora::ownerFormCentre(mainWindow, QSize(411, 97)), expected);
+        QCOMPARE(velmora::ui::ownerFormCentre(mainWindow, QSize(411, 97)), expected);
     }
 
     void placedAtFirstShowingAndKept_data() {
@@ -500,12 +503,12 @@ class Unit2Test : public QObject {
     }
 
     void contactTextsHaveTheirShape() {
-        QCOMPARE(velmora::mailLink().toUtf8(), kExpectedLink);
+        QCOMPARE(velmora::ui::mailLink().toUtf8(), kExpectedLink);
         static const QRegularExpression address(QStringLiteral("^[a-z0-9.]+@velmora\\.\\w+$"));
         static const QRegularExpression name(
             QStringLiteral("^[A-Z][a-z]+ \"[^\"\\s]+\" [A-Z][a-z]+$"));
-        QVERIFY(address.match(QLatin1String(velmora::kContactAddress)).hasMatch());
-        QVERIFY(name.match(QLatin1String(velmora::kContactDisplayName)).hasMatch());
+        QVERIFY(address.match(QLatin1String(velmora::ui::kContactAddress)).hasMatch());
+        QVERIFY(name.match(QLatin1String(velmora::ui::kContactDisplayName)).hasMatch());
     }
 
     void desktopOpenerGetsTheLinkAsOneArgumentWithoutWaiting() {

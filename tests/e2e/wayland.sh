@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Start-up on a Wayland session, under Weston's headless compositor: without
+# DISPLAY the program runs natively on Wayland and says once on standard error
+# what the compositor does not allow; with XWayland it keeps to X11 and says
+# nothing. Each run is ended by pressing the cross through the accessibility bus.
+# usage: wayland.sh path/to/velmora
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../a11y/session.sh"
+private_session "$0" "$@"
+app=$1
+passed=0 failed=0
+check() { if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi; }
+is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+command -v weston >/dev/null || { echo "missing weston: run scripts/setup.sh" >&2; exit 1; }
+
+scratch=$(mktemp -d /tmp/velmora-wayland.XXXXXX)
+WESTON_PID= APP_PID=
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+unset DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-lsan.supp"
+
+# usage: start_weston NAME [weston options]; sets WAYLAND_DISPLAY
+start_weston() {
+  local socket="velmora-$1"
+  shift
+  weston --backend=headless-backend.so --socket="$socket" --idle-time=0 "$@" \
+    >"$scratch/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 1 100); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && { export WAYLAND_DISPLAY=$socket; return 0; }
+    kill -0 "$WESTON_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$scratch/weston.log"
+  echo "could not start weston" >&2
+  return 1
+}
+
+stop_weston() {
+  kill "$WESTON_PID" 2>/dev/null
+  wait "$WESTON_PID" 2>/dev/null
+  WESTON_PID=
+}
+
+# The platform plugin the running program has loaded.
+platform_of() {
+  local maps
+  for _ in $(seq 1 100); do
+    maps=$(cat "/proc/$1/maps" 2>/dev/null)
+    grep -q 'platforms/libqwayland' <<<"$maps" && { echo wayland; return; }
+    grep -q 'platforms/libqxcb' <<<"$maps" && { echo xcb; return; }
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo none
+}
+
+# usage: run_app MODE; runs the program, lets the bus test close it, sets STATUS
+run_app() {
+  "$app" 2>"$scratch/stderr" &
+  APP_PID=$!
+  PLATFORM=$(platform_of "$APP_PID")
+  /usr/bin/python3 "$here/../a11y/bus_test.py" "$1" "$APP_PID" | sed 's/^/  bus: /'
+  for _ in $(seq 1 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$APP_PID" 2>/dev/null && kill "$APP_PID"
+  wait "$APP_PID"
+  STATUS=$?
+  APP_PID=
+}
+
+lines_of() { grep -c "$1" "$scratch/stderr"; }
+
+start_weston native || exit 1
+run_app wayland
+check "without DISPLAY the Wayland platform is chosen" is "$PLATFORM" "wayland"
+check "one line on standard error says what Wayland does not allow" \
+  is "$(lines_of '^velmora: .*Wayland')" "1"
+sed 's/^/  stderr: /' "$scratch/stderr"
+check "the cross ends it cleanly" is "$STATUS" "0"
+stop_weston
+
+start_weston xwayland --xwayland || exit 1
+x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1)
+if [ -z "$x" ]; then
+  for _ in $(seq 1 50); do
+    x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1)
+    [ -n "$x" ] && break
+    sleep 0.1
+  done
+fi
+check "weston offers XWayland headless" test -n "$x"
+if [ -n "$x" ]; then
+  export DISPLAY=$x
+  run_app xwayland
+  unset DISPLAY
+  check "with XWayland present X11 is kept" is "$PLATFORM" "xcb"
+  check "and nothing is said about Wayland" is "$(lines_of 'Wayland')" "0"
+  sed 's/^/  stderr: /' "$scratch/stderr"
+  check "the cross ends it cleanly" is "$STATUS" "0"
+fi
+stop_weston
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
