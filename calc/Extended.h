@@ -1,19 +1,30 @@
 #pragma once
 // The calculator's one number type and the only code that touches the fault flags.
 //
-// Extended is the x87 80-bit format with a 64-bit significand. Every operation
+// Extended is the 80-bit extended format with a 64-bit significand. Every operation
 // rounds to nearest, ties to even (the process default, never changed here).
 // The checked operations end with EInvalidOp, EZeroDivide or EOverflow on an
 // invalid operation, a division of a non-zero number by zero or an overflow;
-// underflow, denormals and inexact results pass silently. The x87 flags are
-// cleared before each operation and after a fault, so none survives into the
-// next one.
+// underflow, denormals and inexact results pass silently. No fault flag
+// survives an operation into the next one.
 // Example: Div(1, 0) throws EZeroDivide, Div(0, 0) throws EInvalidOp.
+//
+// On x86-64 Extended is the x87 unit's long double; elsewhere, or with
+// VELMORA_SOFT_EXTENDED, it is SoftExtended, which gives the same bits.
 
+#include <cmath>
 #include <limits>
 #include <string_view>
 
+#include "calc/SoftExtended.h"
+
+#if !defined(__x86_64__) && !defined(VELMORA_SOFT_EXTENDED)
+#define VELMORA_SOFT_EXTENDED 1
+#endif
+
 namespace velmora {
+
+#ifndef VELMORA_SOFT_EXTENDED
 
 using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
@@ -37,5 +48,67 @@ Extended ScaleByPowerOfTen(Extended value, int n);
 // "5", -1, v) gives v == 12.5L
 bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDigits, int n,
                     Extended& value);
+
+// The nearest integer, ties to even. RoundToIntegral(2.5L) == 2.0L
+inline Extended RoundToIntegral(Extended x) {
+    // rint leaves the environment alone, unlike nearbyint's save and restore.
+    return std::rint(x);
+}
+
+inline Extended Magnitude(Extended x) {
+    return std::fabs(x);
+}
+
+// e with 2^e <= |x| < 2^(e+1), for a finite non-zero x. BinaryExponent(10.0L) == 3
+inline int BinaryExponent(Extended x) {
+    int e = 0;
+    std::frexp(x, &e);
+    return e - 1;
+}
+
+// The value's pattern as the x87 unit stores it, and back.
+ExtendedBits ToBits(Extended x);
+Extended FromBits(ExtendedBits bits);
+
+#else
+
+using Extended = SoftExtended;
+
+inline Extended Add(Extended a, Extended b) {
+    return soft::Add(a, b);
+}
+inline Extended Sub(Extended a, Extended b) {
+    return soft::Sub(a, b);
+}
+inline Extended Mul(Extended a, Extended b) {
+    return soft::Mul(a, b);
+}
+inline Extended Div(Extended a, Extended b) {
+    return soft::Div(a, b);
+}
+inline Extended ScaleByPowerOfTen(Extended value, int n) {
+    return soft::ScaleByPowerOfTen(value, n);
+}
+inline bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDigits, int n,
+                           Extended& value) {
+    return soft::ComposeDecimal(integerDigits, fractionDigits, n, value);
+}
+inline Extended RoundToIntegral(Extended x) {
+    return soft::RoundToIntegral(x);
+}
+inline Extended Magnitude(Extended x) {
+    return soft::Magnitude(x);
+}
+inline int BinaryExponent(Extended x) {
+    return soft::BinaryExponent(x);
+}
+constexpr ExtendedBits ToBits(Extended x) {
+    return x.Bits();
+}
+constexpr Extended FromBits(ExtendedBits bits) {
+    return SoftExtended::FromBits(bits);
+}
+
+#endif
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "calc/NumberText.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "calc/Errors.h"
@@ -40,10 +39,8 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
-// Under the process's rounding mode, which is never changed: to nearest, ties
-// to even. rint leaves the environment alone, unlike nearbyint's save and restore.
 Extended RoundHalfEven(Extended x) {
-    return std::rint(x);
+    return RoundToIntegral(x);
 }
 
 bool IsDigit(char c) {
@@ -137,12 +134,11 @@ Scaled ToScaled(Extended tenThousandths) {
 std::string ScaledToText(Scaled k, std::string_view separator) {
     if (k == 0) return "0";
     const Extended x = static_cast<Extended>(k) / 10000.0L;
-    const Extended magnitude = std::fabs(x);
+    const Extended magnitude = Magnitude(x);
 
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent);
-    // frexp's exponent is one above the format's unbiased exponent.
-    long decimalExponent = FloorDiv((binaryExponent - 1L) * 19728L, 65536L) + 1;
+    // The format's unbiased exponent, e - 16383.
+    const long binaryExponent = BinaryExponent(magnitude);
+    long decimalExponent = FloorDiv(binaryExponent * 19728L, 65536L) + 1;
     Extended y = RoundHalfEven(ScaleByPowerOfTen(magnitude, 18 - decimalExponent));
     if (y >= 1e18L) {
         y = RoundHalfEven(y / 10.0L);

@@ -18,6 +18,12 @@ aggregates=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates
 echo "== core: presses and conversions (ns, median of $repetitions)"
 "$build/bench/velmora_bench_core" "${aggregates[@]}"
 
+if [ -x "$build/bench/velmora_bench_core_soft" ]; then
+  echo
+  echo "== core on the portable extended arithmetic: the same presses and conversions"
+  "$build/bench/velmora_bench_core_soft" "${aggregates[@]}"
+fi
+
 echo
 echo "== About window: banner decode and repaint (median of $repetitions)"
 "$build/bench/velmora_bench_banner" "${aggregates[@]}"

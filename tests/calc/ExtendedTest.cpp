@@ -49,7 +49,7 @@ TEST(CheckedArithmetic, UnderflowAndDenormalsPassSilently) {
     EXPECT_EQ(Mul(kMinNormal, kMinNormal), 0.0L);
     const Extended denormal = Div(kMinNormal, 4.0L);
     EXPECT_GT(denormal, 0.0L);
-    EXPECT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
+    EXPECT_EQ(std::fpclassify(static_cast<long double>(denormal)), FP_SUBNORMAL);
     EXPECT_EQ(Mul(denormal, 4.0L), kMinNormal);
 }
 

@@ -104,9 +104,9 @@ TEST(ReadNumber, AcceptsTheGrammar) {
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const long double value = ReadNumber(c.text, c.separator);
+        const Extended value = ReadNumber(c.text, c.separator);
         EXPECT_EQ(value, c.expected);
-        EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+        EXPECT_EQ(std::signbit(static_cast<long double>(value)), std::signbit(c.expected));
     }
 }
 
