@@ -24,6 +24,9 @@ namespace {
 // The menu as the window's layout gives it, top to bottom.
 const QStringList kMenuNames = {"N0011", "N1", "N0091", "N0051", "N0031",
                                 "N0001", "N2", "N4",    "N3",    "N5"};
+// While it is open, with no own tariffs yet: the item that adds one follows the four options.
+const QStringList kOpenMenuNames = {"N0011",        "N1", "N0091", "N0051", "N0031", "N0001",
+                                    "OwnTariffAdd", "N2", "N4",    "N3",    "N5"};
 
 QStringList NamesOf(const QList<QAction*>& actions) {
     QStringList names;
@@ -379,7 +382,7 @@ class KeyboardTest : public QObject {
         QVERIFY(InkRightOfCaption(form->Popup1, form->N5) > 20);
         QCOMPARE(InkRightOfCaption(form->Popup1, form->N0001), 0);
         // The menu's own items stay as they are: F1 and Ctrl+Q are shown, not added.
-        QCOMPARE(NamesOf(form->Popup1->actions()), kMenuNames);
+        QCOMPARE(NamesOf(form->Popup1->actions()), kOpenMenuNames);
     }
 
     void aboutClosesOnItsKeysWithoutTheMailLink_data() {
@@ -441,11 +444,11 @@ class KeyboardTest : public QObject {
         RightClick(control(over));
         QVERIFY(form->Popup1->isVisible());
         const QList<QAction*> actions = form->Popup1->actions();
-        QCOMPARE(actions.size(), kMenuNames.size() + 2);
+        QCOMPARE(actions.size(), kOpenMenuNames.size() + 2);
         QCOMPARE(actions[0]->text(), "Копировать " + text);
         QVERIFY(actions[0]->isEnabled());
         QVERIFY(actions[1]->isSeparator());
-        QCOMPARE(NamesOf(actions.mid(2)), kMenuNames);
+        QCOMPARE(NamesOf(actions.mid(2)), kOpenMenuNames);
         QCOMPARE(form->Popup1->defaultAction(), form->N0091);
 
         QTest::mouseClick(form->Popup1, Qt::LeftButton, {},
@@ -477,7 +480,7 @@ class KeyboardTest : public QObject {
         if (computed) form->calc_buttonClick();
         // A copy offered before must not linger into the next opening.
         RightClick(form->long_);
-        const bool offered = form->Popup1->actions().size() == kMenuNames.size() + 2;
+        const bool offered = form->Popup1->actions().size() == kOpenMenuNames.size() + 2;
         QCOMPARE(offered, computed);
         form->Popup1->close();
         if (over.endsWith('2')) form->switch_buttonClick();
@@ -485,7 +488,7 @@ class KeyboardTest : public QObject {
         QWidget* target = over == "Form1" ? form.get() : control(over);
         RightClick(target);
         QVERIFY(form->Popup1->isVisible());
-        QCOMPARE(NamesOf(form->Popup1->actions()), kMenuNames);
+        QCOMPARE(NamesOf(form->Popup1->actions()), kOpenMenuNames);
     }
 
     void theMenuKeyAndShiftF10OfferTheFocusedLevel_data() {
@@ -516,10 +519,10 @@ class KeyboardTest : public QObject {
         QCOMPARE(form->Popup1->pos(), form->mapToGlobal(QPoint(0, 0)));
         const QList<QAction*> actions = form->Popup1->actions();
         if (text.isEmpty()) {
-            QCOMPARE(NamesOf(actions), kMenuNames);
+            QCOMPARE(NamesOf(actions), kOpenMenuNames);
         } else {
             QCOMPARE(actions[0]->text(), "Копировать " + text);
-            QCOMPARE(NamesOf(actions.mid(2)), kMenuNames);
+            QCOMPARE(NamesOf(actions.mid(2)), kOpenMenuNames);
             actions[0]->trigger();
             QCOMPARE(QGuiApplication::clipboard()->text(), text);
         }
