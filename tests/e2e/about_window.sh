@@ -7,11 +7,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 app=$1
-passed=0 failed=0
-check() { if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi; }
-is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
-has() { grep -q -- "$2" <<<"$1" || { echo "  no '$2' in '$1'"; return 1; }; }
-lacks() { ! grep -q -- "$2" <<<"$1" || { echo "  '$2' in '$1'"; return 1; }; }
+. "$here/checks.sh"
 
 start_xvfb || exit 1
 unset QT_QPA_PLATFORM

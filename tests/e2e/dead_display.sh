@@ -4,9 +4,8 @@
 # usage: dead_display.sh path/to/velmora
 set -uo pipefail
 app=$1
-passed=0 failed=0
-check() { if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi; }
-is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/checks.sh"
 
 # A display number with no server behind it: no lock file and no socket.
 dead=

@@ -7,13 +7,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 app=$1
-passed=0 failed=0
+. "$here/checks.sh"
 log=$(mktemp)
-
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
-is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
 
 start_xvfb || exit 1
 setxkbmap us

@@ -5,11 +5,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 app=$1
-passed=0 failed=0
-
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
+. "$here/checks.sh"
 
 start_xvfb || exit 1
 unset QT_QPA_PLATFORM
@@ -22,7 +18,6 @@ sleep 0.5
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 menus_open() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win" | wc -l; }
 at() { geometry | awk -v want="$1" '{print ($1" "$2" "$3" "$4 == want) ? "yes" : "no"}'; }
-is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
 
 check "starts at 220,266 with 532x99" is "$(geometry)" "220 266 532 99"
 

@@ -9,9 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../a11y/session.sh"
 private_session "$0" "$@"
 app=$1
-passed=0 failed=0
-check() { if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi; }
-is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+. "$here/checks.sh"
 command -v weston >/dev/null || { echo "missing weston: run scripts/setup.sh" >&2; exit 1; }
 
 scratch=$(mktemp -d /tmp/velmora-wayland.XXXXXX)

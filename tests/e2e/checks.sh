@@ -1,0 +1,9 @@
+# Sourced by the real-display tests: named checks, counted for the closing
+# "N passed, N failed" line; a failed one says what it got.
+passed=0 failed=0
+check() {  # check NAME COMMAND...
+  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
+has() { grep -q -- "$2" <<<"$1" || { echo "  no '$2' in '$1'"; return 1; }; }
+lacks() { ! grep -q -- "$2" <<<"$1" || { echo "  '$2' in '$1'"; return 1; }; }
