@@ -17,8 +17,8 @@
 
 #include "ui/Accessibility.h"
 #include "ui/Contact.h"
-#include "ui/Layout.h"
 #include "ui/Keys.h"
+#include "ui/Layout.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -109,6 +109,8 @@ TForm2::TForm2(QWidget* mainForm)
     Label1 = new QLabel(QString::fromLatin1(kContactAddress), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("Arial"));
+    // A fixed Latin address: no search for fallback faces at start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(kLabel1FontPixels);
     Label1->setFont(font);
     QPalette gray = white;
