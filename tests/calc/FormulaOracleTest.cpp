@@ -13,6 +13,7 @@
 
 #include "calc/Errors.h"
 #include "calc/TradeCalculator.h"
+#include "tests/calc/FakeFields.h"
 #include "tests/calc/Oracle64.h"
 
 namespace velmora {
@@ -41,16 +42,6 @@ std::string ExactCaption(std::int64_t k) {
     if (!fraction.empty()) text += "," + fraction;
     return text;
 }
-
-struct Fields : TradeFields {
-    std::map<Field, std::string> texts;
-    std::string text(Field field) const override {
-        const auto it = texts.find(field);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void setText(Field field, const std::string& text) override { texts[field] = text; }
-    void setProfitColor(ProfitColor) override {}
-};
 
 // A cleaned text (digits and at most one comma) and the exact decimal it stands for.
 struct Typed {
@@ -116,7 +107,7 @@ Outcome Press(Handler handler, Read read) {
 
 // The stored amount and, where it is exact, the caption; one failure names the inputs.
 ::testing::AssertionResult Matches(const Outcome& expected, const Outcome& got,
-                                   const Fields& fields, Field caption, const std::string& what,
+                                   const FakeFields& fields, Field caption, const std::string& what,
                                    const std::string& inputs) {
     const bool same = expected.error ? got.error && *got.error == *expected.error
                                      : !got.error && got.value == expected.value;
@@ -143,7 +134,7 @@ TEST(FormulaOracle, LevelsProfitsAndTargetsMatchStepByStepMpfr) {
             TradeCalculator calc;
             calc.SetDecimalSeparator(",");
             (calc.*tariff.click)();
-            Fields fields;
+            FakeFields fields;
 
             // The direct mode: levels from the entry price. Prices run up to 15 integer
             // digits: near 2^62 ten-thousandths every step's last bit reaches the stored

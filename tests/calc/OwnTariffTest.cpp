@@ -11,6 +11,7 @@
 
 #include "calc/OwnTariff.h"
 #include "calc/TradeCalculator.h"
+#include "tests/calc/FakeFields.h"
 
 namespace velmora {
 namespace {
@@ -203,18 +204,6 @@ TEST(OwnTariffTexts, CaptionsAndSettingsTexts) {
         EXPECT_EQ(OwnTariffCaption({brokers[i], 100}), kCommissionOptions[i].caption);
     }
 }
-
-struct FakeFields : TradeFields {
-    std::map<Field, std::string> texts;
-    std::optional<ProfitColor> color;
-
-    std::string text(Field field) const override {
-        const auto it = texts.find(field);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void setText(Field field, const std::string& text) override { texts[field] = text; }
-    void setProfitColor(ProfitColor c) override { color = c; }
-};
 
 TEST(OwnTariffInForce, SelectingMovesTheTariffAndTheRateTogether) {
     TradeCalculator calc;

@@ -7,22 +7,10 @@
 
 #include "calc/Errors.h"
 #include "calc/TradeCalculator.h"
+#include "tests/calc/FakeFields.h"
 
 namespace velmora {
 namespace {
-
-struct FakeFields : TradeFields {
-    std::map<Field, std::string> texts;
-    std::optional<ProfitColor> color;
-
-    std::string text(Field field) const override {
-        const auto it = texts.find(field);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void setText(Field field, const std::string& text) override { texts[field] = text; }
-    void setProfitColor(ProfitColor c) override { color = c; }
-    std::string operator[](Field field) const { return text(field); }
-};
 
 // A calculator as the window has it after start-up: the first tariff, "," as separator.
 class TradeCalculatorTest : public ::testing::Test {
