@@ -8,14 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 app=$1
 . "$here/checks.sh"
 
-start_xvfb || exit 1
-unset QT_QPA_PLATFORM
-start_openbox
-trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
-"$app" >/dev/null 2>&1 &
-APP_PID=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-[ -n "$win" ] || { echo "no window"; exit 1; }
+start_under_openbox "$app"
 sleep 0.5
 
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }

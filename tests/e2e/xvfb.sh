@@ -39,6 +39,19 @@ start_openbox() {
   sleep 0.5
 }
 
+# Starts the program on an Xvfb of its own under openbox and waits for its
+# strip: APP_PID is the program's pid, win its window. Exits when it cannot.
+start_under_openbox() {
+  start_xvfb || exit 1
+  unset QT_QPA_PLATFORM
+  start_openbox
+  trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
+  "$1" >/dev/null 2>&1 &
+  APP_PID=$!
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+  [ -n "$win" ] || { echo "no window"; exit 1; }
+}
+
 stop_xvfb() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
