@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # An own tariff under a real X server: a settings file marks 0,25 % + 0,03 % for
 # start-up, the program starts, a price is typed through real X input and the
-# long level's caption is read back by its pixels: it must equal, pixel for
-# pixel, the caption of a run under the first option (0.001) with a price that
-# gives that same level, both worked out exactly here with Python's fractions.
+# long level is read back twice: copied as text (Ctrl+C on the focused level)
+# it must equal the level worked out exactly here with Python's fractions, and
+# its pixels must equal those of a run under the first option (0.001) with a
+# price that gives that same level.
 # usage: own_tariff.sh path/to/velmora
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +55,17 @@ run_levels() {
   xdotool mousemove $((wx + 6 + 154 + 30)) $((wy + 23 + 2 + 26 + 9)) click 1   # calc_button
   sleep 0.4
   import -window root -crop 85x18+$((wx + 6 + 229 + 26))+$((wy + 23 + 2 + 11)) "$1" 2>/dev/null
+  # And read as text: the long level button focused by a click, then Ctrl+C.
+  printf 'nothing' | xclip -selection clipboard -i
+  xdotool mousemove $((wx + 6 + 229 + 26 + 42)) $((wy + 23 + 2 + 11 + 9)) click 1
+  sleep 0.3
+  xdotool key ctrl+c
+  COPIED=nothing
+  for _ in $(seq 1 30); do
+    COPIED=$(xclip -o -selection clipboard 2>/dev/null)
+    [ "$COPIED" != nothing ] && break
+    sleep 0.1
+  done
   kill "$APP_PID" 2>/dev/null
   wait "$APP_PID" 2>/dev/null
   APP_PID=
@@ -73,12 +85,14 @@ size=1
 EOF
 cp "$conf" "$shots/written.conf"
 run_levels "$shots/own.png" 100
+check "the own tariff's level, copied, is the exact $own_level" is "$COPIED" "$own_level"
 check "the settings file is left as it was" cmp -s "$conf" "$shots/written.conf"
 check "no complaint about a sound file" is "$(grep -c '^velmora:' "$shots/app.log")" "0"
 
 rm -f "$conf"
 run_levels "$shots/reference.png" "$reference_price"
 run_levels "$shots/first-option.png" 100
+check "under the first option the copied level is 100.2002" is "$COPIED" "100.2002"
 check "no settings file is made by starting" test ! -e "$conf"
 
 check "the own tariff's level is the exact $own_level" is "$(differing "$shots/own.png" "$shots/reference.png")" "0"
