@@ -31,7 +31,9 @@ QFont makeFont(const FontSpec& wanted, bool anyText) {
     if (const QStringList mapped = QFont::substitutes(face); !mapped.isEmpty())
         face = mapped.first();
     QFont font(face);
-    if (!anyText) font.setStyleStrategy(QFont::NoFontMerging);
+    // Set either way: a strategy left unset is taken from the parent, so a field
+    // inside a fixed-caption block would lose its fallback faces.
+    font.setStyleStrategy(anyText ? QFont::PreferDefault : QFont::NoFontMerging);
     font.setPixelSize(wanted.pixelSize);
     font.setBold(wanted.bold);
     return font;

@@ -65,7 +65,11 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent) {
             return panel;
         }
         case Kind::Edit: {
-            auto* edit = new QLineEdit(parent);
+            // Laid out in its own font from the start: made inside its block, a line
+            // edit would first load the block's face, which no edit ever shows.
+            auto* edit = new QLineEdit();
+            edit->setFont(makeFont(entry.font, true));
+            edit->setParent(parent);
             edit->setMaxLength(INT_MAX);
             edit->setContextMenuPolicy(Qt::NoContextMenu);
             return edit;

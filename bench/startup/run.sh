@@ -62,13 +62,21 @@ for ((i = 1; i <= rounds; i++)); do
 done
 echo >&2
 
-# Median, min and max per program and column; then the ratios of the medians.
+# Median, min and max per program and column; then the ratios of the medians,
+# and the median of the ratios within each round.
 awk -v names="${names[*]}" '
   { n = ++count[$1]; for (c = 2; c <= 4; c++) v[$1, c, n] = $c }
   function stats(p, c, m,    i, j, t, s) {
     for (i = 1; i <= m; i++) s[i] = v[p, c, i]
     for (i = 2; i <= m; i++) { t = s[i]; for (j = i - 1; j >= 1 && s[j] > t; j--) s[j + 1] = s[j]; s[j + 1] = t }
     lo = s[1]; hi = s[m]
+    return (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
+  }
+  # The median over rounds of p / qt_floor within each round: the programs of a
+  # round run back to back, so a slow spell of the machine falls on both.
+  function paired(p, c, m,    i, j, t, s) {
+    for (i = 1; i <= m; i++) s[i] = v[p, c, i] / v["qt_floor", c, i]
+    for (i = 2; i <= m; i++) { t = s[i]; for (j = i - 1; j >= 1 && s[j] > t; j--) s[j + 1] = s[j]; s[j + 1] = t }
     return (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
   }
   END {
@@ -88,6 +96,13 @@ awk -v names="${names[*]}" '
       if (p == "qt_floor" || p == "xlib_floor") continue
       printf "%-28s %9.2f %9.2f %9.2f\n", p " / qt_floor", med[p, 2] / med["qt_floor", 2], med[p, 3] / med["qt_floor", 3], med[p, 4] / med["qt_floor", 4]
     }
+    printf "\n%-28s %9s %9s %9s\n", "median of per-round ratios", "start-up", "CPU", "memory"
+    for (i = 1; i <= k; i++) {
+      p = list[i]
+      if (p == "qt_floor" || p == "xlib_floor") continue
+      printf "%-28s %9.2f %9.2f %9.2f\n", p " / qt_floor", paired(p, 2, count[p]), paired(p, 3, count[p]), paired(p, 4, count[p])
+    }
+    printf "\n"
     for (i = 1; i <= k; i++) {
       p = list[i]
       if (p == "xlib_floor") continue

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -169,6 +170,21 @@ class LookTest : public QObject {
         };
         for (const Case& c : cases) {
             QCOMPARE(QFontInfo(c.control->font()).family(), QString::fromLatin1(c.family));
+        }
+    }
+
+    void fieldsShowWhatTheirFaceLacksFromAnotherFace() {
+        // A pasted price may carry the ruble sign, which Liberation Sans has not;
+        // the field must still show it rather than a box.
+        openWindow();
+        constexpr char32_t kRuble = 0x20BD;
+        for (const char* name : {"price", "vol", "my_target", "price2", "vol2", "my_profit2"}) {
+            auto* field = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY2(field, name);
+            QFont faceAlone = field->font();
+            faceAlone.setStyleStrategy(QFont::NoFontMerging);
+            QVERIFY2(!QFontMetrics(faceAlone).inFontUcs4(kRuble), name);
+            QVERIFY2(QFontMetrics(field->font()).inFontUcs4(kRuble), name);
         }
     }
 
