@@ -12,7 +12,6 @@ app=$1
 start_under_openbox "$app"
 sleep 0.5
 
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 prop() { xprop -id "$1" "$2" 2>/dev/null; }
 hex() { printf '0x%x' "$1"; }
 # The visible windows of the program other than the strip: menus and the About window.

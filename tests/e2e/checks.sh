@@ -7,3 +7,5 @@ check() {  # check NAME COMMAND...
 is() { [ "$1" = "$2" ] || { echo "  got '$1', want '$2'"; return 1; }; }
 has() { grep -q -- "$2" <<<"$1" || { echo "  no '$2' in '$1'"; return 1; }; }
 lacks() { ! grep -q -- "$2" <<<"$1" || { echo "  '$2' in '$1'"; return 1; }; }
+# geometry WINDOW_ID: "x y width height" of the window on the screen.
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }

@@ -15,15 +15,14 @@ win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -
 [ -n "$win" ] || { echo "no window"; cat /tmp/velmora-e2e.$$.log; exit 1; }
 sleep 0.5
 
-geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 menus_open() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win" | wc -l; }
-at() { geometry | awk -v want="$1" '{print ($1" "$2" "$3" "$4 == want) ? "yes" : "no"}'; }
+at() { geometry "$win" | awk -v want="$1" '{print ($1" "$2" "$3" "$4 == want) ? "yes" : "no"}'; }
 
-check "starts at 220,266 with 532x99" is "$(geometry)" "220 266 532 99"
+check "starts at 220,266 with 532x99" is "$(geometry "$win")" "220 266 532 99"
 
 drag() {  # drag FROM_X FROM_Y DX DY (window coordinates)
   local g x y
-  g=$(geometry); x=$(echo "$g" | cut -d' ' -f1); y=$(echo "$g" | cut -d' ' -f2)
+  g=$(geometry "$win"); x=$(echo "$g" | cut -d' ' -f1); y=$(echo "$g" | cut -d' ' -f2)
   xdotool mousemove $((x + $1)) $((y + $2)) mousedown 1
   sleep 0.1
   xdotool mousemove $((x + $1 + $3 / 2)) $((y + $2 + $4 / 2))
@@ -35,15 +34,15 @@ drag() {  # drag FROM_X FROM_Y DX DY (window coordinates)
 }
 
 drag 300 10 40 30
-check "drag from the title strip moves by the delta" is "$(geometry)" "260 296 532 99"
+check "drag from the title strip moves by the delta" is "$(geometry "$win")" "260 296 532 99"
 drag 3 60 -20 -10
-check "drag from the left margin moves by the delta" is "$(geometry)" "240 286 532 99"
+check "drag from the left margin moves by the delta" is "$(geometry "$win")" "240 286 532 99"
 drag 100 45 50 50     # on the entry price field
-check "drag from a field does not move" is "$(geometry)" "240 286 532 99"
+check "drag from a field does not move" is "$(geometry "$win")" "240 286 532 99"
 drag 210 30 50 50     # on a block, between its controls
-check "drag from a block does not move" is "$(geometry)" "240 286 532 99"
+check "drag from a block does not move" is "$(geometry "$win")" "240 286 532 99"
 
-read -r wx wy _ _ <<<"$(geometry)"
+read -r wx wy _ _ <<<"$(geometry "$win")"
 xdotool mousemove $((wx + 300)) $((wy + 10)) mousedown 3
 sleep 0.3
 check "right press on the title strip opens the menu before the release" is "$(menus_open)" "1"

@@ -11,7 +11,6 @@ app=$1
 
 XVFB_SCREEN=1280x800x24 start_xvfb || exit 1
 unset QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 
 # scale, then the strip in device pixels. At 1.5 the 853 x 533 logical screen
 # holds 220, 266 with 532 x 99 (148.5 device pixels high, drawn as 149); at 2
