@@ -11,11 +11,13 @@ void TradeCalculator::SelectCommission(CommissionItem item) {
     if (item == CommissionItem::N0011) return;
     m_tariff = item;
     m_commission = CommissionRate(item);
+    m_costs = {m_commission, m_commission};
 }
 
 void TradeCalculator::SelectOwnTariff(const OwnTariff& tariff) {
     m_tariff = tariff;
     m_commission = OwnTariffRate(tariff);
+    m_costs = {m_commission, m_commission};
 }
 
 std::optional<CommissionItem> TradeCalculator::DefaultItem() const {

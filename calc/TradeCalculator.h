@@ -11,6 +11,7 @@
 
 #include "calc/Commission.h"
 #include "calc/NumberText.h"
+#include "calc/OrderCosts.h"
 #include "calc/OwnTariff.h"
 
 namespace velmora {
@@ -60,6 +61,8 @@ class TradeCalculator {
     std::optional<CommissionItem> DefaultItem() const;
     // What the rate in Commission() comes from; none before the first selection.
     const std::optional<Tariff>& TariffInForce() const { return m_tariff; }
+    // What an order costs under that tariff; the four have c_in = c_out = Commission().
+    const OrderCosts& CostsInForce() const { return m_costs; }
 
     // One character, else "."; texts already shown keep the old one.
     void SetDecimalSeparator(std::string_view separator);
@@ -93,6 +96,7 @@ class TradeCalculator {
 
     double m_commission = 0.0;
     std::optional<Tariff> m_tariff;
+    OrderCosts m_costs;
     std::string m_separator = ".";
     Scaled m_longLevel = 0;
     Scaled m_shortLevel = 0;
