@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <optional>
 
-#include "ui/DisplayGuard.h"
-#include "ui/Layout.h"
-#include "ui/Startup.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/about/Unit2.h"
+#include "ui/main/Unit1.h"
+#include "ui/platform/ApplicationTitle.h"
+#include "ui/platform/DisplayGuard.h"
+#include "ui/platform/Startup.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmora::ui;

@@ -6,8 +6,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-svg=$root/ui/pictures/banner.svg
-jpg=$root/ui/pictures/banner.jpg
+svg=$root/ui/about/pictures/banner.svg
+jpg=$root/ui/about/pictures/banner.jpg
 
 # The window's decoder expects a baseline JFIF of three full-resolution components at
 # 72 dpi; -type TrueColor keeps a mostly black-and-white picture from becoming greyscale.

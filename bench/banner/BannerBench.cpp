@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/JpegPicture.h"
-#include "ui/Unit2.h"
+#include "ui/about/JpegPicture.h"
+#include "ui/about/Unit2.h"
 
 using velmora::ui::TForm2;
 

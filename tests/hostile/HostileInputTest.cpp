@@ -20,7 +20,7 @@
 #include "calc/NumberText.h"
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/TemporaryConfigHome.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
 
 using velmora::Field;
 using velmora::ui::Form1;

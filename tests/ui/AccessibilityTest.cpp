@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/Accessibility.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/WindowSystem.h"
+#include "ui/a11y/Accessibility.h"
+#include "ui/about/Unit2.h"
+#include "ui/main/Unit1.h"
+#include "ui/platform/WindowSystem.h"
 
 using namespace velmora::ui;
 

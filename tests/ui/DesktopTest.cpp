@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Placement.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/about/Unit2.h"
+#include "ui/main/Placement.h"
+#include "ui/main/Unit1.h"
 
 using namespace velmora::ui;
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Startup.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
+#include "ui/platform/Startup.h"
 
 using namespace velmora::ui;
 using velmora::Field;

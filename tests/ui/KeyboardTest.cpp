@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/about/Unit2.h"
+#include "ui/main/Unit1.h"
 
 using namespace velmora::ui;
 

@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Look.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
+#include "ui/widgets/QtLook.h"
 
 using namespace velmora::ui;
 

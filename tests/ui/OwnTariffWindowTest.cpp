@@ -18,10 +18,10 @@
 
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/TemporaryConfigHome.h"
-#include "ui/OwnTariffDialog.h"
-#include "ui/OwnTariffMenu.h"
-#include "ui/Settings.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
+#include "ui/tariffs/OwnTariffDialog.h"
+#include "ui/tariffs/OwnTariffMenu.h"
+#include "ui/tariffs/Settings.h"
 
 using namespace velmora::ui;
 

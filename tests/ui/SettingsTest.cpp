@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "ui/Settings.h"
+#include "ui/tariffs/Settings.h"
 
 using velmora::CommissionItem;
 using velmora::OwnTariff;

@@ -13,8 +13,8 @@
 
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/TemporaryConfigHome.h"
-#include "ui/Layout.h"
-#include "ui/Unit1.h"
+#include "ui/main/Layout.h"
+#include "ui/main/Unit1.h"
 
 using namespace velmora::ui;
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <random>
 
-#include "ui/Contact.h"
-#include "ui/JpegPicture.h"
-#include "ui/Unit2.h"
+#include "ui/about/Contact.h"
+#include "ui/about/JpegPicture.h"
+#include "ui/about/Unit2.h"
 
 using velmora::ui::Form2;
 using velmora::ui::TForm2;

@@ -1,0 +1,47 @@
+#include "ui/input/ResultCopy.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace velmora::ui {
+
+ResultCopy::ResultCopy(QMenu* menu)
+    : QObject(menu), m_menu(menu), m_item(new QAction(this)), m_separator(new QAction(this)) {
+    m_item->setObjectName(QStringLiteral("copyResult"));
+    m_separator->setObjectName(QStringLiteral("copySeparator"));
+    m_separator->setSeparator(true);
+    connect(m_item, &QAction::triggered, this, [this] { copyToClipboard(m_text); });
+    // Queued, so that a chosen item is triggered before it leaves the menu; a
+    // menu opened again meanwhile keeps what its own offer gave it.
+    connect(
+        m_menu, &QMenu::aboutToHide, this,
+        [this] {
+            if (!m_menu->isVisible()) withdraw();
+        },
+        Qt::QueuedConnection);
+}
+
+void ResultCopy::offer(const QString& text) {
+    withdraw();
+    if (text.isEmpty()) return;
+    m_text = text;
+    m_item->setText(QStringLiteral("Копировать ") + text);
+    QAction* first = m_menu->actions().value(0);
+    m_menu->insertAction(first, m_item);
+    m_menu->insertAction(first, m_separator);
+}
+
+void ResultCopy::withdraw() {
+    m_menu->removeAction(m_item);
+    m_menu->removeAction(m_separator);
+}
+
+void copyToClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
+}
+
+}  // namespace velmora::ui

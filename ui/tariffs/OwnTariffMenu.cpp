@@ -1,0 +1,70 @@
+#include "ui/tariffs/OwnTariffMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace velmora::ui {
+
+OwnTariffMenu::OwnTariffMenu(QMenu* popup, QAction* before, QObject* parent)
+    : QObject(parent), m_popup(popup), m_before(before) {
+    m_add = new QAction(QStringLiteral("Свой тариф…"), this);
+    m_add->setObjectName(QStringLiteral("OwnTariffAdd"));
+    connect(m_add, &QAction::triggered, this, &OwnTariffMenu::addRequested);
+    m_remove = new QMenu(QStringLiteral("Удалить свой тариф"), popup);
+    m_remove->setObjectName(QStringLiteral("OwnTariffRemove"));
+    m_remove->menuAction()->setObjectName(QStringLiteral("OwnTariffRemoveItem"));
+    connect(popup, &QMenu::aboutToShow, this, &OwnTariffMenu::attach);
+    connect(popup, &QMenu::aboutToHide, this, &OwnTariffMenu::detach);
+}
+
+QAction* OwnTariffMenu::item(int place) const {
+    for (const Item& item : m_items) {
+        if (item.place == place) return item.action;
+    }
+    return nullptr;
+}
+
+void OwnTariffMenu::attach() {
+    if (m_attached) return;
+    m_attached = true;
+    for (const Item& item : m_items) m_popup->insertAction(m_before, item.action);
+    m_popup->insertAction(m_before, m_add);
+    if (!m_items.empty()) m_popup->insertAction(m_before, m_remove->menuAction());
+}
+
+void OwnTariffMenu::detach() {
+    if (!m_attached) return;
+    m_attached = false;
+    for (const Item& item : m_items) m_popup->removeAction(item.action);
+    m_popup->removeAction(m_add);
+    m_popup->removeAction(m_remove->menuAction());
+}
+
+void OwnTariffMenu::rebuild(const Settings& settings) {
+    const bool attached = m_attached;
+    detach();
+    // Later, not now: the removal item that asked for this rebuild is still emitting.
+    for (const Item& item : m_items) item.action->deleteLater();
+    m_items.clear();
+    for (QAction* removal : m_remove->actions()) {
+        m_remove->removeAction(removal);
+        removal->deleteLater();
+    }
+    int place = 0;
+    for (const Settings::Place& entry : settings.places()) {
+        ++place;
+        if (!entry.tariff) continue;
+        const QString caption = QString::fromStdString(OwnTariffCaption(*entry.tariff));
+        auto* action = new QAction(caption, this);
+        action->setObjectName(Settings::startupKeyText(place));
+        connect(action, &QAction::triggered, this, [this, place] { emit chosen(place); });
+        m_items.push_back({place, action});
+        QAction* removal = m_remove->addAction(caption);
+        removal->setObjectName(QStringLiteral("Remove") + Settings::startupKeyText(place));
+        connect(removal, &QAction::triggered, this, [this, place] { emit removeRequested(place); });
+    }
+    m_add->setEnabled(settings.canAdd());
+    if (attached) attach();
+}
+
+}  // namespace velmora::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The user's own tariffs and the tariff in force at start-up, kept in Qt's INI
+// settings of organisation and application "Velmora":
+// $XDG_CONFIG_HOME/Velmora/Velmora.conf, by default ~/.config/Velmora/Velmora.conf.
+//
+//   [General]
+//   StartupTariff=Own1
+//   [Tariffs]
+//   1\BrokerPercent=0.25
+//   1\ExchangePercent=0.01
+//   size=1
+//
+// What cannot be used is ignored and left in the file as it stands; reading
+// never fails and never waits. The file is written only by add() and remove().
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "calc/Commission.h"
+#include "calc/OwnTariff.h"
+
+namespace velmora::ui {
+
+// One of the four options, or an own tariff by its place in the array, from 1.
+using StartupChoice = std::variant<CommissionItem, int>;
+
+class Settings {
+  public:
+    static constexpr int kMaxOwnTariffs = 8;
+    // A file this large is no settings file of ours: it is neither read nor written.
+    static constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;
+
+    // One place of the array as the file holds it; no tariff when its texts are bad.
+    struct Place {
+        QVariantMap keys;
+        std::optional<OwnTariff> tariff;
+    };
+
+    static QString defaultPath();
+    explicit Settings(QString path = defaultPath());
+
+    // Reads the file and reports what it ignored in one line on stderr.
+    void load();
+    // The line load() wrote, empty when everything was usable.
+    const QString& problems() const { return m_problems; }
+
+    const QString& path() const { return m_path; }
+    const std::vector<Place>& places() const { return m_places; }
+    // kStartCommission when the key is missing or names nothing usable.
+    StartupChoice startup() const;
+
+    bool canAdd() const { return int(m_places.size()) < kMaxOwnTariffs; }
+    // Appends a tariff and writes the file; returns its place, or 0 when all
+    // kMaxOwnTariffs places are taken.
+    int add(const OwnTariff& tariff, bool atStartup);
+    // Removes a place; later places move up one, and a start-up choice of the
+    // removed place goes back to kStartCommission. Writes the file.
+    void remove(int place);
+
+    // The key's text for a choice: "N0091", "Own3".
+    static QString startupKeyText(const StartupChoice& choice);
+    static std::optional<StartupChoice> parseStartupKey(const QString& text);
+
+  private:
+    void save();
+    void report(const QStringList& problems);
+
+    QString m_path;
+    std::vector<Place> m_places;
+    QVariant m_startupKey;
+    // Places of the file's array that a write must clear.
+    int m_placesInFile = 0;
+    // A file that did not read cleanly is never written over.
+    bool m_leaveFileAlone = false;
+    QString m_problems;
+};
+
+}  // namespace velmora::ui
