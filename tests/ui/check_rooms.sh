@@ -34,7 +34,8 @@ while IFS= read -r file; do
     continue
   fi
   while IFS=: read -r line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+    [[ $text =~ \"([^\"]*)\" ]] || continue
+    target=${BASH_REMATCH[1]}
     if [[ $target == ui/* ]]; then
       to=${target#ui/}
       to=${to%%/*}
