@@ -30,6 +30,33 @@ Extended EstimateQuantity(Extended price, Extended stop, Extended risk, const Or
     return Smaller(quantity, (oneMinimum - costs.minimum) / distance);
 }
 
+// LossAtStop's steps with the operators, whose faults are masked: the same
+// bits where no step faults, and a loss that is not finite where one does,
+// since from finite operands of these signs only an overflow faults and its
+// infinity never turns finite again. The checked steps are left for that case,
+// to meet the fault where it arises: each of them costs a clearing and a
+// reading of the fault flags, the dearest part of a press.
+Extended MaskedLossAtStop(Extended price, Extended stop, Extended quantity,
+                          const OrderCosts& costs) {
+    const bool perOrder = costs.HasPerOrderParts();
+    const auto leg = [&](Extended at, double rate, bool opening) {
+        const Extended value = at * quantity;
+        Extended fee = static_cast<Extended>(rate) * value;
+        if (perOrder) fee = (fee < costs.minimum ? costs.minimum : fee) + costs.fixed;
+        return opening ? value + fee : value - fee;
+    };
+    if (SideOfStop(price, stop) == PositionSide::Long) {
+        const Extended paid = leg(price, costs.entryRate, true);
+        return paid - leg(stop, costs.exitRate, false);
+    }
+    const Extended paid = leg(stop, costs.exitRate, true);
+    return paid - leg(price, costs.entryRate, false);
+}
+
+bool IsFinite(Extended x) {
+    return x - x == 0.0L;
+}
+
 }  // namespace
 
 PositionSide SideOfStop(Extended price, Extended stop) {
@@ -53,6 +80,7 @@ Extended LossAtStop(Extended price, Extended stop, Extended quantity, const Orde
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
                           const OrderCosts& costs) {
     assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
+    assert(price >= 0.0L && stop >= 0.0L && costs.minimum >= 0.0L && costs.fixed >= 0.0L);
     // One more than the most lots a scaled value can show: reaching it is the error.
     const std::int64_t beyond = kMaxQuantity / lot + 1;
     const Extended estimate =
@@ -69,7 +97,9 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
     Extended hiLoss = 0.0L;
     const auto within = [&](std::int64_t k, Extended& loss) {
         if (k == 0) return true;
-        loss = LossAtStop(price, stop, static_cast<Extended>(k * lot), costs);
+        const Extended quantity = static_cast<Extended>(k * lot);
+        loss = MaskedLossAtStop(price, stop, quantity, costs);
+        if (!IsFinite(loss)) loss = LossAtStop(price, stop, quantity, costs);
         return loss <= risk;
     };
     // From the estimate, steps that double until the answer is bracketed: one

@@ -34,8 +34,9 @@ struct PositionSize {
 };
 
 // k = 0 when one lot loses more than the risk; else the whole k >= 1 with
-// loss(k * lot) <= risk < loss((k + 1) * lot). Needs a lot of 1..kMaxLot and
-// a stop apart from the price. EInvalidOp when k * lot would pass
+// loss(k * lot) <= risk < loss((k + 1) * lot). Needs a lot of 1..kMaxLot,
+// prices that are not negative (as cleaned fields read) and a stop apart from
+// the price. EInvalidOp when k * lot would pass
 // kMaxQuantity; the arithmetic's faults end it as they arise.
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
                           const OrderCosts& costs);
