@@ -7,27 +7,32 @@
 namespace velmora {
 namespace {
 
-Extended Smaller(Extended a, Extended b) {
-    return b < a ? b : a;
-}
-
 // The quantity the risk allows in real numbers. The loss is D * Q plus, on each
 // side, max(c * W, M) + F: the largest of four lines A * Q + B, one per branch
 // of the two maxima, so it stays within R exactly where every line does, up to
-// the least (R - B) / A. Unchecked: an estimate that overflows only sends the
-// search to its bound, and the checked losses there meet the fault.
+// the least (R - B) / A. The least is picked by cross products (every A > 0),
+// so one division is paid, not four. Unchecked: an estimate that overflows
+// only sends the search to its bound, and the checked losses there meet the fault.
 Extended EstimateQuantity(Extended price, Extended stop, Extended risk, const OrderCosts& costs) {
     const Extended distance = price > stop ? price - stop : stop - price;
     const Extended entryShare = static_cast<Extended>(costs.entryRate) * price;
     const Extended exitShare = static_cast<Extended>(costs.exitRate) * stop;
     const Extended bothShares = distance + entryShare + exitShare;
     if (!costs.HasPerOrderParts()) return risk / bothShares;
-    const Extended fixed = costs.fixed + costs.fixed;
-    const Extended oneMinimum = risk - fixed - costs.minimum;
-    Extended quantity = (risk - fixed) / bothShares;
-    quantity = Smaller(quantity, oneMinimum / (distance + exitShare));
-    quantity = Smaller(quantity, oneMinimum / (distance + entryShare));
-    return Smaller(quantity, (oneMinimum - costs.minimum) / distance);
+    const Extended beforeFixed = risk - (costs.fixed + costs.fixed);
+    const Extended beforeMinimum = beforeFixed - costs.minimum;
+    Extended within = beforeFixed;
+    Extended perShare = bothShares;
+    const auto branch = [&](Extended otherWithin, Extended otherPerShare) {
+        if (otherWithin * perShare < within * otherPerShare) {
+            within = otherWithin;
+            perShare = otherPerShare;
+        }
+    };
+    branch(beforeMinimum, distance + exitShare);
+    branch(beforeMinimum, distance + entryShare);
+    branch(beforeMinimum - costs.minimum, distance);
+    return within / perShare;
 }
 
 // LossAtStop's steps with the operators, whose faults are masked: the same
