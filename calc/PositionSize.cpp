@@ -85,7 +85,9 @@ Extended LossAtStop(Extended price, Extended stop, Extended quantity, const Orde
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
                           const OrderCosts& costs) {
     assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
-    assert(price >= 0.0L && stop >= 0.0L && costs.minimum >= 0.0L && costs.fixed >= 0.0L);
+    // The signs that keep the masked losses' faults in sight.
+    assert(price >= 0.0L && stop >= 0.0L && costs.entryRate >= 0.0 && costs.exitRate >= 0.0 &&
+           costs.minimum >= 0.0L && costs.fixed >= 0.0L);
     // One more than the most lots a scaled value can show: reaching it is the error.
     const std::int64_t beyond = kMaxQuantity / lot + 1;
     const Extended estimate =

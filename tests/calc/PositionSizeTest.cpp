@@ -137,8 +137,10 @@ const std::string kInvalidOp = "Invalid floating point operation";
 std::string Unreadable(const std::string& text) {
     return "'" + text + "' is not a valid floating point value";
 }
-// An entry price of about 10^4932, near the top of the extended range.
+// Entry prices near the top of the extended range (about 1,18973 * 10^4932):
+// ten shares of the first pass it, one share of the second only with its fee.
 const std::string kNearTop = "1" + std::string(4932, '0');
+const std::string kTop = "11897" + std::string(4928, '0');
 
 const ErrorCase kErrors[] = {
     {"unreadable price, read first", "1,0,0", "9,,5", "x", "0", typeid(EConvertError),
@@ -163,7 +165,9 @@ const ErrorCase kErrors[] = {
      kInvalidOp},
     {"loss too large to show", "1000000000000000", "1", "10000000000000000", "1",
      typeid(EInvalidOp), kInvalidOp},
-    {"loss past the extended range", kNearTop.c_str(), "1", "1", "10", typeid(EOverflow),
+    {"value of the shares past the extended range", kNearTop.c_str(), "1", "1", "10",
+     typeid(EOverflow), "Floating point overflow"},
+    {"value with its fee past the extended range", kTop.c_str(), "1", "1", "1", typeid(EOverflow),
      "Floating point overflow"},
 };
 
