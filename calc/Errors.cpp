@@ -22,6 +22,10 @@ EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
 
 EOverflow::EOverflow() : EMathError("Floating point overflow") {}
 
+EInvalidLot::EInvalidLot() : Exception("Лот должен быть целым числом от 1 до 1000000000") {}
+
+EStopAtEntry::EStopAtEntry() : Exception("Стоп должен отличаться от цены входа") {}
+
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';

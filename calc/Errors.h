@@ -1,5 +1,6 @@
 #pragma once
-// The four errors a calculation can end with, each with its fixed message.
+// The errors a calculation can end with, each with its fixed message: the four
+// of the arithmetic and the reading, and those of the position size's inputs.
 
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,18 @@ class EInvalidOp : public EMathError {
 class EOverflow : public EMathError {
   public:
     EOverflow();
+};
+
+// A lot that is not a whole number of shares from 1 to 10^9.
+class EInvalidLot : public Exception {
+  public:
+    EInvalidLot();
+};
+
+// A stop at the entry price: no side, and no loss to size the position by.
+class EStopAtEntry : public Exception {
+  public:
+    EStopAtEntry();
 };
 
 // The error box's text: the message with "." appended when it is not empty and

@@ -1,9 +1,12 @@
 #include "calc/TradeCalculator.h"
 
+#include "calc/Errors.h"
+
 namespace velmora {
 namespace {
 
 constexpr Extended kTenThousand = 10000.0L;
+constexpr char kOneLotOverRisk[] = "Один лот теряет больше риска: показан убыток одного лота";
 
 }  // namespace
 
@@ -102,6 +105,33 @@ void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
     q = perUnit();
     m_targetShort = ToScaled(Mul(Sub(BreakEven(price, Side::Short), q), kTenThousand));
     fields.setText(Field::target_short2, ScaledToText(m_targetShort, m_separator));
+}
+
+void TradeCalculator::calc3_buttonClick(TradeFields& fields) {
+    for (const Field field : {Field::price3, Field::stop3, Field::risk3, Field::lot3}) {
+        CleanField(fields, field);
+    }
+    const Extended price = ReadField(fields, Field::price3);
+    const Extended stop = ReadField(fields, Field::stop3);
+    const Extended risk = ReadField(fields, Field::risk3);
+    const Extended lot = ReadField(fields, Field::lot3);
+    if (!(lot >= 1.0L && lot <= static_cast<Extended>(kMaxLot) && RoundToIntegral(lot) == lot)) {
+        throw EInvalidLot();
+    }
+    if (stop == price) throw EStopAtEntry();
+    const PositionSize size =
+        SizePosition(price, stop, risk, static_cast<std::int64_t>(lot), m_costs);
+    // Both results are made before either is stored: a loss too large to show
+    // leaves the last position whole.
+    const Scaled loss = ToScaled(-Mul(size.loss, kTenThousand));
+    m_quantity = size.quantity * 10000;
+    m_loss = loss;
+    m_oneLotOverRisk = size.lots == 0;
+    m_riskSide = SideOfStop(price, stop);
+    fields.setText(Field::volume3, ScaledToText(m_quantity, m_separator));
+    fields.setLossColor(m_loss > 0 ? ProfitColor::Green : ProfitColor::Red);
+    fields.setText(Field::loss3, ScaledToText(m_loss, m_separator));
+    fields.setLossNote(m_oneLotOverRisk ? kOneLotOverRisk : "");
 }
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include "calc/NumberText.h"
 #include "calc/OrderCosts.h"
 #include "calc/OwnTariff.h"
+#include "calc/PositionSize.h"
 
 namespace velmora {
 
@@ -30,6 +31,12 @@ enum class Field {
     my_profit2,
     target_long2,
     target_short2,
+    price3,
+    stop3,
+    risk3,
+    lot3,
+    volume3,
+    loss3,
 };
 
 enum class ProfitColor { Green, Red };
@@ -43,6 +50,12 @@ class TradeFields {
     virtual std::string text(Field field) const = 0;
     virtual void setText(Field field, const std::string& text) = 0;
     virtual void setProfitColor(ProfitColor color) = 0;
+    // loss3's colour, by the profit's rule; a window without the risk mode may
+    // ignore it, as it may the note.
+    virtual void setLossColor(ProfitColor) {}
+    // What loss3 stands for when even one lot loses more than the risk (it then
+    // shows that lot's loss); empty otherwise.
+    virtual void setLossNote(const std::string&) {}
 };
 
 class TradeCalculator {
@@ -78,6 +91,11 @@ class TradeCalculator {
     static void ShowProfitColor(TradeFields& fields, Scaled profit);
     // Target prices; reads the wanted profit, the quantity, then the price.
     void calc2_buttonClick(TradeFields& fields);
+    // Position size: reads entry price, stop, risk and lot (a whole number of
+    // shares), then shows the whole lots whose loss at the stop, all
+    // commissions paid, stays within the risk, and that loss as a negative
+    // amount; with no lot within the risk, 0 and the loss of one lot.
+    void calc3_buttonClick(TradeFields& fields);
 
     double Commission() const { return m_commission; }
     Scaled LongLevel() const { return m_longLevel; }
@@ -85,6 +103,14 @@ class TradeCalculator {
     Scaled Profit() const { return m_profit; }
     Scaled TargetLong() const { return m_targetLong; }
     Scaled TargetShort() const { return m_targetShort; }
+    // The quantity as volume3 shows it: shares * 10000.
+    Scaled Quantity() const { return m_quantity; }
+    // As loss3 shows it: minus the loss at the stop, so never above zero.
+    Scaled Loss() const { return m_loss; }
+    // The last sized position had k = 0: loss3 holds one lot's loss.
+    bool OneLotOverRisk() const { return m_oneLotOverRisk; }
+    // The side of the last sized position; none before the first.
+    std::optional<PositionSide> RiskSide() const { return m_riskSide; }
 
   private:
     enum class Side { Long, Short };
@@ -103,6 +129,10 @@ class TradeCalculator {
     Scaled m_profit = 0;
     Scaled m_targetLong = 0;
     Scaled m_targetShort = 0;
+    Scaled m_quantity = 0;
+    Scaled m_loss = 0;
+    bool m_oneLotOverRisk = false;
+    std::optional<PositionSide> m_riskSide;
 };
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "calc/PositionSize.h"
 #include "calc/TradeCalculator.h"
 
 namespace {
@@ -21,7 +22,7 @@ using velmora::Field;
 
 // The window's fields as plain strings, as the UI tests' fake holds them.
 struct Fields : velmora::TradeFields {
-    std::array<std::string, 11> texts;
+    std::array<std::string, static_cast<int>(Field::loss3) + 1> texts;
     velmora::ProfitColor color = velmora::ProfitColor::Red;
 
     std::string text(Field field) const override { return texts[static_cast<int>(field)]; }
@@ -111,6 +112,62 @@ void DirectCalculation(benchmark::State& state) {
     }
 }
 BENCHMARK(DirectCalculation);
+
+// The position size, long 123.45 to 118.9 with a risk of 25000 in lots of 10,
+// through the handler for each tariff the menu offers.
+Fields riskFields() {
+    Fields fields;
+    fields[Field::price3] = "123.45";
+    fields[Field::stop3] = "118.9";
+    fields[Field::risk3] = "25000";
+    fields[Field::lot3] = "10";
+    return fields;
+}
+
+template <typename Select>
+void pressCalc3(benchmark::State& state, Select select) {
+    auto calculator = makeCalculator();
+    select(calculator);
+    Fields fields = riskFields();
+    for (auto _ : state) {
+        calculator.calc3_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK_CAPTURE(pressCalc3, N0091, [](velmora::TradeCalculator& c) { c.N0091Click(); });
+BENCHMARK_CAPTURE(pressCalc3, N0051, [](velmora::TradeCalculator& c) { c.N0051Click(); });
+BENCHMARK_CAPTURE(pressCalc3, N0031, [](velmora::TradeCalculator& c) { c.N0031Click(); });
+BENCHMARK_CAPTURE(pressCalc3, N0001, [](velmora::TradeCalculator& c) { c.N0001Click(); });
+BENCHMARK_CAPTURE(pressCalc3, own_0_25, [](velmora::TradeCalculator& c) {
+    c.SelectOwnTariff({2500, 300});
+});
+
+// The solving alone for every tariff shape, the per-order ones included, on
+// the same position; a press costs about the N0091 press minus its solving plus
+// the shape's solving. The stop is a short one when `stop` is above the price.
+void sizePosition(benchmark::State& state, velmora::OrderCosts costs, long double stop,
+                  long double risk) {
+    const velmora::Extended price = 123.45L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::SizePosition(price, stop, risk, 10, costs));
+    }
+}
+BENCHMARK_CAPTURE(sizePosition, four_long, velmora::OrderCosts{0.001, 0.001}, 118.9L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, four_short, velmora::OrderCosts{0.001, 0.001}, 128.0L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, rates_apart, velmora::OrderCosts{0.0005, 0.0012}, 118.9L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, minimum_neither, velmora::OrderCosts{0.001, 0.001, 50.0L, 0.0L},
+                  118.9L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, minimum_exit_only, velmora::OrderCosts{0.001, 0.001, 50.0L, 0.0L},
+                  12.0L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, minimum_both, velmora::OrderCosts{0.001, 0.001, 50.0L, 0.0L},
+                  118.9L, 2000.0L);
+BENCHMARK_CAPTURE(sizePosition, fixed_fee, velmora::OrderCosts{0.0005, 0.0005, 0.0L, 15.0L}, 118.9L,
+                  25000.0L);
+BENCHMARK_CAPTURE(sizePosition, minimum_and_fixed,
+                  velmora::OrderCosts{0.0004, 0.0007, 35.5L, 2.25L}, 118.9L, 25000.0L);
+BENCHMARK_CAPTURE(sizePosition, one_lot_over_risk, velmora::OrderCosts{0.001, 0.001}, 118.9L,
+                  10.0L);
+BENCHMARK_CAPTURE(sizePosition, huge_count, velmora::OrderCosts{0.0001, 0.0001}, 123.44L, 1.0e12L);
 
 // What a trader types, and the edge of what the reading has to handle.
 const std::vector<std::string> kTexts = {"100",           "123.45",   "0.0005",

@@ -13,6 +13,8 @@ namespace velmora {
 struct FakeFields : TradeFields {
     std::map<Field, std::string> texts;
     std::optional<ProfitColor> color;
+    std::optional<ProfitColor> lossColor;
+    std::optional<std::string> lossNote;
 
     std::string text(Field field) const override {
         const auto it = texts.find(field);
@@ -20,6 +22,8 @@ struct FakeFields : TradeFields {
     }
     void setText(Field field, const std::string& text) override { texts[field] = text; }
     void setProfitColor(ProfitColor c) override { color = c; }
+    void setLossColor(ProfitColor c) override { lossColor = c; }
+    void setLossNote(const std::string& note) override { lossNote = note; }
     std::string operator[](Field field) const { return text(field); }
 };
 

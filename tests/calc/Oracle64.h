@@ -51,6 +51,12 @@ class Oracle64 {
         return result;
     }
     bool isZero() const { return mpfr_zero_p(m_value) != 0; }
+    friend bool operator<(const Oracle64& a, const Oracle64& b) {
+        return mpfr_less_p(a.m_value, b.m_value) != 0;
+    }
+    friend bool operator<=(const Oracle64& a, const Oracle64& b) {
+        return mpfr_lessequal_p(a.m_value, b.m_value) != 0;
+    }
     long double toExtended() const { return mpfr_get_ld(m_value, MPFR_RNDN); }
     // The 64-bit-significand number nearest to 10^n.
     static Oracle64 powerOfTen(unsigned long n) {
