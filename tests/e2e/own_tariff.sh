@@ -51,8 +51,8 @@ run_levels() {
   xdotool mousemove $((wx + 100)) $((wy + 45)) click 1   # price
   xdotool type --delay 30 "$2"
   xdotool mousemove $((wx + 6 + 154 + 30)) $((wy + 23 + 2 + 26 + 9)) click 1   # calc_button
-  # The shot once the level is drawn, and then once more: the first may have
-  # caught it half painted.
+  # The shot once the level is drawn: two in a row alike and with ink, so
+  # that none is kept half painted.
   shot() { import -window root -crop 85x18+$((wx + 6 + 229 + 26))+$((wy + 23 + 2 + 11)) "$1" 2>/dev/null; }
   drawn() {
     shot "${1%.png}-before.png" && shot "$1" && [ "$(differing "${1%.png}-before.png" "$1")" = 0 ] &&
