@@ -9,13 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
 private_session "$0" "$@"
 . "$here/../e2e/xvfb.sh"
+. "$here/../e2e/checks.sh"
 app=$1
 status=0
 
 # The program must end by itself once the bus has pressed its cross.
 reap() {
   local code
-  for _ in $(seq 1 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+  WAIT_SECONDS=30 wait_until "the program to end" gone "$APP_PID"
   if kill -0 "$APP_PID" 2>/dev/null; then
     echo "FAILED: the program is still running"
     kill "$APP_PID"
@@ -31,10 +32,8 @@ start_xvfb || exit 1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
 
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
+start_openbox
 trap 'kill $WM_PID 2>/dev/null; stop_xvfb' EXIT
-sleep 1
 "$app" >/dev/null 2>&1 &
 APP_PID=$!
 /usr/bin/python3 "$here/bus_test.py" full "$APP_PID" || status=1

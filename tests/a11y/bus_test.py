@@ -18,7 +18,7 @@ from decimal import ROUND_HALF_EVEN, Decimal
 from fractions import Fraction
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 mode, pid = sys.argv[1], int(sys.argv[2])
 passed = failed = 0
@@ -43,7 +43,10 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_for(condition, timeout=5.0):
+def wait_for(condition, timeout=15.0, what=None):
+    """Polls the condition until it holds or the deadline passes; a generous
+    deadline costs nothing when it comes true early. Says what it awaited when
+    it gives up, if told."""
     end = time.time() + timeout
     while True:
         try:
@@ -51,6 +54,8 @@ def wait_for(condition, timeout=5.0):
         except Exception:  # the tree may change under the walk
             value = None
         if value or time.time() > end:
+            if not value and what:
+                print(f"  waited {timeout:g} s in vain for {what}")
             return value
         pump(0.1)
 
@@ -136,7 +141,37 @@ def on_name_change(event):
 
 
 def main_window():
-    return wait_for(lambda: find("frame", "Velmora"), 10)
+    return wait_for(lambda: find("frame", "Velmora"), 30, "the main window on the bus")
+
+
+def registry_lists_name_changes():
+    """Whether the registry has taken in our listener for name changes. It
+    tells the program before it answers, and the program asks it then which
+    events anyone hears."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    try:
+        events = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                               "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
+                               Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    finally:
+        bus.close_sync()
+    return any(event.lower().replace("-", "").endswith("propertychange:accessiblename")
+               for _, event in events)
+
+
+def hears_name_changes(frame):
+    """Waits until the program sends name changes: the registry lists our
+    listener, then a call the program must answer itself (its extents are
+    never cached) comes after the registry's word in the program's queue."""
+    if not wait_for(registry_lists_name_changes, what="the registry to list the listener"):
+        return False
+    frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return True
 
 
 def press_exit():
@@ -153,7 +188,7 @@ def exited():
         except ProcessLookupError:
             return True
         return False
-    return wait_for(gone, 5)
+    return wait_for(gone, 30)  # a sanitizer build checks for leaks on its way out
 
 
 def window_id():
@@ -211,7 +246,7 @@ def direct_workflow():
     check("and the short level", wait_for(lambda: name_of(short) == short_level), name_of(short))
     check("each level's change is announced",
           wait_for(lambda: {("push button", long_level), ("push button", short_level)}
-                   <= set(name_changes), 10), name_changes)
+                   <= set(name_changes)), name_changes)
 
     set_text(target, "101")
     act(long_, "Press")
@@ -225,13 +260,13 @@ def direct_workflow():
     check("a loss is described as one",
           wait_for(lambda: profit.description == "Прибыль, убыток или ноль"), profit.description)
     check("the profit's change is announced",
-          wait_for(lambda: ("label", "-11.998") in name_changes, 10), name_changes)
+          wait_for(lambda: ("label", "-11.998") in name_changes), name_changes)
     return True
 
 
 def open_menu(frame):
     act(frame, "ShowMenu")
-    return wait_for(lambda: find("popup menu"), 5)
+    return wait_for(lambda: find("popup menu"))
 
 
 def tariff_choice(frame):
@@ -289,7 +324,7 @@ def reverse_workflow():
 def error_box():
     set_text(find("text", "Нач.цена:"), "1.2.3")
     act(find("push button", "Уровни"), "Press")
-    alert = wait_for(lambda: find("alert"), 5)
+    alert = wait_for(lambda: find("alert"))
     check("an unreadable price opens an alert", alert is not None)
     if alert is None:
         return
@@ -320,7 +355,7 @@ def about(frame):
         check("the menu opens for the About window", False)
         return
     act(find("menu item", "О программе", root=menu), "Press")
-    banner = wait_for(lambda: find("push button", "Velmora"), 5)
+    banner = wait_for(lambda: find("push button", "Velmora"))
     check("О программе shows the About window with its banner", banner is not None)
     if banner is None:
         return
@@ -343,9 +378,10 @@ def minimise(win):
 def main():
     frame = main_window()
     # Registered once the program is on the bus, which hears of it through the
-    # registry in its own time.
+    # registry in its own time: the workflow starts once it has.
     pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
-    pump(1.0)
+    if frame is not None:
+        hears_name_changes(frame)
     if frame is None:
         check("the program appears on the bus", False)
     elif mode == "full":

@@ -10,7 +10,6 @@ app=$1
 . "$here/checks.sh"
 
 start_under_openbox "$app"
-sleep 0.5
 
 prop() { xprop -id "$1" "$2" 2>/dev/null; }
 hex() { printf '0x%x' "$1"; }
@@ -37,6 +36,15 @@ fixed_size() {  # fixed_size WINDOW WxH: minimum and maximum both that size
   has "$hints" "program specified minimum size: ${2/x/ by }" && has "$hints" "program specified maximum size: ${2/x/ by }"
 }
 iconic() { prop "$win" WM_STATE | grep -q Iconic && echo yes || echo no; }
+# The window manager has taken a window in once it tells what it allows.
+managed() { has "$(prop "$1" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_; }
+on_top() { has "$(prop "$win" _NET_WM_STATE)" _NET_WM_STATE_ABOVE; }
+active() { has "$(xprop -root _NET_ACTIVE_WINDOW)" "window id # $(hex "$1")"; }
+about_shown() { about=$(about_window); [ -n "$about" ] && managed "$about"; }
+menu_open() { [ -n "$(others)" ]; }
+back_to_strip() { [ -z "$(about_window)" ] && active "$win"; }
+
+wait_until "openbox to manage the strip" managed "$win"
 
 check "the strip's size is fixed" fixed_size "$win" 532x99
 actions=$(prop "$win" _NET_WM_ALLOWED_ACTIONS)
@@ -47,16 +55,17 @@ check "the strip is one X window: no control of its own is native" \
 
 read -r x y _ _ <<<"$(geometry "$win")"
 xdotool mousemove $((x + 477)) $((y + 13)) click 1   # the pin
-sleep 0.4
+wait_until "the strip on top" on_top
 check "the strip is on top" has "$(prop "$win" _NET_WM_STATE)" _NET_WM_STATE_ABOVE
 
 # From the keyboard: the menu key, then up past "Выход" to "О программе".
 xdotool mousemove $((x + 100)) $((y + 45)) click 1   # the entry price field
-sleep 0.3
+# The keys go where the window manager has put the focus.
+wait_until "the strip to be the active window" active "$win"
 xdotool key Menu
-sleep 0.4
+wait_until "the menu to open" menu_open
 xdotool key Up Up Return
-sleep 0.8
+wait_until "the About window, managed" about_shown
 about=$(about_window)
 [ -n "$about" ] || { echo "FAILED: no About window"; others | while read -r w; do xprop -id "$w" WM_NAME; done; exit 1; }
 
@@ -72,12 +81,12 @@ check "showing it made no control of the strip native" \
   is "$(xwininfo -tree -id "$win" | awk '/children/{print $1}')" "0"
 
 xdotool mousemove $((x + 497)) $((y + 13)) click 1   # the bar, outside the About window
-sleep 0.4
+sleep 0.4   # on purpose: time for a minimise that must not come
 check "the strip takes no click while the About window is shown" is "$(iconic)" "no"
 
 read -r ax ay _ _ <<<"$(geometry "$about")"
 xdotool mousemove $((ax + 30)) $((ay + 50)) click 1
-sleep 0.5
+wait_until "the About window to close and the strip to be active again" back_to_strip
 check "a click closes it" is "$(about_window)" ""
 check "the strip is on top again" has "$(prop "$win" _NET_WM_STATE)" _NET_WM_STATE_ABOVE
 check "the strip is the active window again" \

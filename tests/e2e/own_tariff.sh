@@ -45,27 +45,28 @@ run_levels() {
   "$app" >"$shots/app.log" 2>&1 &
   APP_PID=$!
   local win wx wy
-  win=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
   [ -n "$win" ] || { echo "no window"; cat "$shots/app.log"; return 1; }
-  sleep 0.5
   read -r wx wy <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
   xdotool mousemove $((wx + 100)) $((wy + 45)) click 1   # price
-  sleep 0.2
   xdotool type --delay 30 "$2"
   xdotool mousemove $((wx + 6 + 154 + 30)) $((wy + 23 + 2 + 26 + 9)) click 1   # calc_button
-  sleep 0.4
-  import -window root -crop 85x18+$((wx + 6 + 229 + 26))+$((wy + 23 + 2 + 11)) "$1" 2>/dev/null
+  # The shot once the level is drawn: two in a row alike and with ink, so
+  # that none is kept half painted.
+  shot() { import -window root -crop 85x18+$((wx + 6 + 229 + 26))+$((wy + 23 + 2 + 11)) "$1" 2>/dev/null; }
+  drawn() {
+    shot "${1%.png}-before.png" && shot "$1" && [ "$(differing "${1%.png}-before.png" "$1")" = 0 ] &&
+      [ "$(convert "$1" -colorspace Gray -threshold 50% -format '%[fx:int((1-mean)*w*h)]' info:)" -gt 20 ]
+  }
+  wait_until "the long level drawn" drawn "$1"
+  rm -f "${1%.png}-before.png"
   # And read as text: the long level button focused by a click, then Ctrl+C.
   printf 'nothing' | xclip -selection clipboard -i
+  wait_until "the placeholder in the clipboard" bash -c '[ "$(xclip -o -selection clipboard)" = nothing ]'
   xdotool mousemove $((wx + 6 + 229 + 26 + 42)) $((wy + 23 + 2 + 11 + 9)) click 1
-  sleep 0.3
   xdotool key ctrl+c
-  COPIED=nothing
-  for _ in $(seq 1 30); do
-    COPIED=$(xclip -o -selection clipboard 2>/dev/null)
-    [ "$COPIED" != nothing ] && break
-    sleep 0.1
-  done
+  wait_until "the long level copied" bash -c '[ "$(xclip -o -selection clipboard)" != nothing ]'
+  COPIED=$(xclip -o -selection clipboard 2>/dev/null)
   kill "$APP_PID" 2>/dev/null
   wait "$APP_PID" 2>/dev/null
   APP_PID=

@@ -11,6 +11,7 @@ app=$1
 
 XVFB_SCREEN=1280x800x24 start_xvfb || exit 1
 unset QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+at() { [ -n "$win" ] && [ "$(geometry "$win")" = "$1" ]; }
 
 # scale, then the strip in device pixels. At 1.5 the 853 x 533 logical screen
 # holds 220, 266 with 532 x 99 (148.5 device pixels high, drawn as 149); at 2
@@ -20,7 +21,7 @@ while read -r scale want; do
   QT_SCALE_FACTOR=$scale "$app" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
   win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-  sleep 0.3
+  wait_until "the strip at $want at scale $scale" at "$want"
   check "at scale $scale the strip opens at $want" is "$(geometry "$win")" "$want"
   kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
 done <<'TABLE'

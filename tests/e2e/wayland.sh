@@ -32,15 +32,15 @@ start_weston() {
   weston --backend=headless-backend.so --socket="$socket" --idle-time=0 "$@" \
     >"$scratch/weston.log" 2>&1 &
   WESTON_PID=$!
-  for _ in $(seq 1 100); do
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] && { export WAYLAND_DISPLAY=$socket; return 0; }
-    kill -0 "$WESTON_PID" 2>/dev/null || break
-    sleep 0.1
-  done
+  # A weston that died will not make its socket: the wait ends at once.
+  wait_until "weston's socket $socket" weston_ready "$XDG_RUNTIME_DIR/$socket"
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] && { export WAYLAND_DISPLAY=$socket; return 0; }
   cat "$scratch/weston.log"
   echo "could not start weston" >&2
   return 1
 }
+
+weston_ready() { [ -S "$1" ] || gone "$WESTON_PID"; }
 
 stop_weston() {
   kill "$WESTON_PID" 2>/dev/null
@@ -50,15 +50,18 @@ stop_weston() {
 
 # The platform plugin the running program has loaded.
 platform_of() {
+  wait_until "a platform plugin loaded by $1" platform_loaded "$1"
+  echo "${loaded:-none}"
+}
+# Sets loaded to the plugin's name once there is one; a program that has ended
+# will load none.
+platform_loaded() {
   local maps
-  for _ in $(seq 1 100); do
-    maps=$(cat "/proc/$1/maps" 2>/dev/null)
-    grep -q 'platforms/libqwayland' <<<"$maps" && { echo wayland; return; }
-    grep -q 'platforms/libqxcb' <<<"$maps" && { echo xcb; return; }
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo none
+  loaded=
+  maps=$(cat "/proc/$1/maps" 2>/dev/null)
+  grep -q 'platforms/libqwayland' <<<"$maps" && loaded=wayland
+  grep -q 'platforms/libqxcb' <<<"$maps" && loaded=xcb
+  [ -n "$loaded" ] || gone "$1"
 }
 
 # usage: run_app MODE; runs the program, lets the bus test close it, sets STATUS
@@ -67,7 +70,7 @@ run_app() {
   APP_PID=$!
   PLATFORM=$(platform_of "$APP_PID")
   /usr/bin/python3 "$here/../a11y/bus_test.py" "$1" "$APP_PID" | sed 's/^/  bus: /'
-  for _ in $(seq 1 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+  WAIT_SECONDS=30 wait_until "the program to end" gone "$APP_PID"
   kill -0 "$APP_PID" 2>/dev/null && kill "$APP_PID"
   wait "$APP_PID"
   STATUS=$?
@@ -86,14 +89,10 @@ check "the cross ends it cleanly" is "$STATUS" "0"
 stop_weston
 
 start_weston xwayland --xwayland || exit 1
-x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1)
-if [ -z "$x" ]; then
-  for _ in $(seq 1 50); do
-    x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1)
-    [ -n "$x" ] && break
-    sleep 0.1
-  done
-fi
+xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1; }
+xwayland_listens() { [ -n "$(xwayland_display)" ]; }
+wait_until "XWayland's display in weston's log" xwayland_listens
+x=$(xwayland_display)
 check "weston offers XWayland headless" test -n "$x"
 if [ -n "$x" ]; then
   export DISPLAY=$x
