@@ -8,4 +8,12 @@ Extended OrderFee(const OrderCosts& costs, double rate, Extended value) {
     return Add(share < costs.minimum ? costs.minimum : share, costs.fixed);
 }
 
+OrderCosts OwnTariffCosts(const OwnTariff& tariff) {
+    const auto roubles = [](Kopecks amount) {
+        return Div(static_cast<Extended>(amount), static_cast<Extended>(100.0L));
+    };
+    return {OwnTariffRate(tariff), OwnTariffExitRate(tariff), roubles(tariff.minimumPerOrder),
+            roubles(tariff.fixedPerOrder)};
+}
+
 }  // namespace velmora

@@ -5,6 +5,7 @@
 // per-order parts. OrderFee({0.001, 0.001, 50, 0}, 0.001, 1000) == 50.
 
 #include "calc/Extended.h"
+#include "calc/OwnTariff.h"
 
 namespace velmora {
 
@@ -19,5 +20,10 @@ struct OrderCosts {
 // max(rate × value, M) + F, each step a checked extended operation; without
 // per-order parts the product alone, so the four keep their bits.
 Extended OrderFee(const OrderCosts& costs, double rate, Extended value);
+
+// An own tariff's costs: c_in and c_out as OwnTariffRate and OwnTariffExitRate
+// give them, M and F its kopecks over 100 in one rounded division each.
+// OwnTariffCosts({500, 0, 300, 5000}) holds 0.0005, 0.0008, 50 and 0.
+OrderCosts OwnTariffCosts(const OwnTariff& tariff);
 
 }  // namespace velmora

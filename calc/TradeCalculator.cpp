@@ -16,8 +16,8 @@ void TradeCalculator::SelectCommission(CommissionItem item) {
 
 void TradeCalculator::SelectOwnTariff(const OwnTariff& tariff) {
     m_tariff = tariff;
-    m_commission = OwnTariffRate(tariff);
-    m_costs = {m_commission, m_commission};
+    m_costs = OwnTariffCosts(tariff);
+    m_commission = m_costs.entryRate;
 }
 
 std::optional<CommissionItem> TradeCalculator::DefaultItem() const {
@@ -40,19 +40,42 @@ Extended TradeCalculator::ReadField(const TradeFields& fields, Field field) cons
 }
 
 Extended TradeCalculator::BreakEven(Extended price, Side side) const {
-    const Extended c = m_commission;
-    const Extended up = Add(1.0L, c);
-    const Extended down = Sub(1.0L, c);
-    return side == Side::Long ? Div(Mul(price, up), down) : Div(Mul(price, down), up);
+    const Extended in = m_costs.entryRate;
+    const Extended out = m_costs.exitRate;
+    return side == Side::Long ? Div(Mul(price, Add(1.0L, in)), Sub(1.0L, out))
+                              : Div(Mul(price, Sub(1.0L, in)), Add(1.0L, out));
+}
+
+Extended TradeCalculator::BreakEvenPerOrder(Extended price, Extended quantity, Side side) const {
+    const Extended value = Mul(price, quantity);
+    const Extended entryFee = OrderFee(m_costs, m_costs.entryRate, value);
+    const Extended out = m_costs.exitRate;
+    const bool isLong = side == Side::Long;
+    // What the exit order must bring in (long) or may cost at most (short), its
+    // commission aside.
+    const Extended kept = isLong ? Add(Add(value, entryFee), m_costs.fixed)
+                                 : Sub(Sub(value, entryFee), m_costs.fixed);
+    const Extended atShare = Div(kept, Mul(quantity, isLong ? Sub(1.0L, out) : Add(1.0L, out)));
+    // The exit's commission grows with the level, so the share's solution holds
+    // exactly when its commission reaches the minimum; else the minimum's does.
+    if (Mul(out, Mul(atShare, quantity)) >= m_costs.minimum) return atShare;
+    return Div(isLong ? Add(kept, m_costs.minimum) : Sub(kept, m_costs.minimum), quantity);
 }
 
 void TradeCalculator::calc_buttonClick(TradeFields& fields) {
     CleanField(fields, Field::price);
     CleanField(fields, Field::vol);
-    m_longLevel =
-        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Long), kTenThousand));
-    m_shortLevel =
-        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Short), kTenThousand));
+    if (m_costs.HasPerOrderParts()) {
+        const Extended price = ReadField(fields, Field::price);
+        const Extended quantity = ReadField(fields, Field::vol);
+        m_longLevel = ToScaled(Mul(BreakEvenPerOrder(price, quantity, Side::Long), kTenThousand));
+        m_shortLevel = ToScaled(Mul(BreakEvenPerOrder(price, quantity, Side::Short), kTenThousand));
+    } else {
+        m_longLevel =
+            ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Long), kTenThousand));
+        m_shortLevel =
+            ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Short), kTenThousand));
+    }
     fields.setText(Field::long_, ScaledToText(m_longLevel, m_separator));
     fields.setText(Field::short_, ScaledToText(m_shortLevel, m_separator));
 }
@@ -87,20 +110,25 @@ void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
     CleanField(fields, Field::price2);
     CleanField(fields, Field::vol2);
     CleanField(fields, Field::my_profit2);
+    Extended quantity = 0.0L;
     const auto perUnit = [&] {
         const Extended wanted = ReadField(fields, Field::my_profit2);
-        const Extended quantity = ReadField(fields, Field::vol2);
+        quantity = ReadField(fields, Field::vol2);
         return Div(wanted, quantity);
+    };
+    const auto level = [&](Extended price, Side side) {
+        return m_costs.HasPerOrderParts() ? BreakEvenPerOrder(price, quantity, side)
+                                          : BreakEven(price, side);
     };
     // The wanted profit and the quantity are read before the price: that order
     // decides which error the user meets first.
     Extended q = perUnit();
     Extended price = ReadField(fields, Field::price2);
-    m_targetLong = ToScaled(Mul(Add(BreakEven(price, Side::Long), q), kTenThousand));
+    m_targetLong = ToScaled(Mul(Add(level(price, Side::Long), q), kTenThousand));
     fields.setText(Field::target_long2, ScaledToText(m_targetLong, m_separator));
     price = ReadField(fields, Field::price2);
     q = perUnit();
-    m_targetShort = ToScaled(Mul(Sub(BreakEven(price, Side::Short), q), kTenThousand));
+    m_targetShort = ToScaled(Mul(Sub(level(price, Side::Short), q), kTenThousand));
     fields.setText(Field::target_short2, ScaledToText(m_targetShort, m_separator));
 }
 

@@ -54,7 +54,8 @@ class TradeCalculator {
     void N0051Click() { SelectCommission(CommissionItem::N0051); }
     void N0031Click() { SelectCommission(CommissionItem::N0031); }
     void N0001Click() { SelectCommission(CommissionItem::N0001); }
-    // Puts an own tariff's rate in force; none of the four is the default then.
+    // Puts an own tariff's rates and per-order parts in force; Commission() is
+    // then its entry rate. None of the four is the default then.
     void SelectOwnTariff(const OwnTariff& tariff);
     // The option item drawn bold; none before the first selection or while an
     // own tariff is in force.
@@ -68,7 +69,8 @@ class TradeCalculator {
     void SetDecimalSeparator(std::string_view separator);
     const std::string& DecimalSeparator() const { return m_separator; }
 
-    // Break-even levels from price; vol is cleaned but not used.
+    // Break-even levels from price; vol is cleaned, and read only under a
+    // tariff with per-order parts.
     void calc_buttonClick(TradeFields& fields);
     // Profit against the stored level, the levels computed first while the
     // level's caption is empty; the quantity is read as typed.
@@ -91,8 +93,12 @@ class TradeCalculator {
     void CleanField(TradeFields& fields, Field field) const;
     Extended ReadField(const TradeFields& fields, Field field) const;
     void ProfitClick(TradeFields& fields, Side side);
-    // (P * (1 + c)) / (1 - c) for the long side, (P * (1 - c)) / (1 + c) for the short.
+    // (P * (1 + c_in)) / (1 - c_out) for the long side, (P * (1 - c_in)) / (1 + c_out)
+    // for the short.
     Extended BreakEven(Extended price, Side side) const;
+    // The level at which the position's value less its exit order's commission
+    // (long), or plus it (short), evens out the entry; needs the quantity.
+    Extended BreakEvenPerOrder(Extended price, Extended quantity, Side side) const;
 
     double m_commission = 0.0;
     std::optional<Tariff> m_tariff;
