@@ -39,27 +39,9 @@ Extended TradeCalculator::ReadField(const TradeFields& fields, Field field) cons
     return ReadNumber(fields.text(field), m_separator);
 }
 
-Extended TradeCalculator::BreakEven(Extended price, Side side) const {
-    const Extended in = m_costs.entryRate;
-    const Extended out = m_costs.exitRate;
-    return side == Side::Long ? Div(Mul(price, Add(1.0L, in)), Sub(1.0L, out))
-                              : Div(Mul(price, Sub(1.0L, in)), Add(1.0L, out));
-}
-
-Extended TradeCalculator::BreakEvenPerOrder(Extended price, Extended quantity, Side side) const {
-    const Extended value = Mul(price, quantity);
-    const Extended entryFee = OrderFee(m_costs, m_costs.entryRate, value);
-    const Extended out = m_costs.exitRate;
-    const bool isLong = side == Side::Long;
-    // What the exit order must bring in (long) or may cost at most (short), its
-    // commission aside.
-    const Extended kept = isLong ? Add(Add(value, entryFee), m_costs.fixed)
-                                 : Sub(Sub(value, entryFee), m_costs.fixed);
-    const Extended atShare = Div(kept, Mul(quantity, isLong ? Sub(1.0L, out) : Add(1.0L, out)));
-    // The exit's commission grows with the level, so the share's solution holds
-    // exactly when its commission reaches the minimum; else the minimum's does.
-    if (Mul(out, Mul(atShare, quantity)) >= m_costs.minimum) return atShare;
-    return Div(isLong ? Add(kept, m_costs.minimum) : Sub(kept, m_costs.minimum), quantity);
+Extended TradeCalculator::Level(Side side, Extended price, Extended quantity) const {
+    return BreakEvenLevel(m_costs, side == Side::Long ? PositionSide::Long : PositionSide::Short,
+                          price, quantity);
 }
 
 void TradeCalculator::calc_buttonClick(TradeFields& fields) {
@@ -68,13 +50,14 @@ void TradeCalculator::calc_buttonClick(TradeFields& fields) {
     if (m_costs.HasPerOrderParts()) {
         const Extended price = ReadField(fields, Field::price);
         const Extended quantity = ReadField(fields, Field::vol);
-        m_longLevel = ToScaled(Mul(BreakEvenPerOrder(price, quantity, Side::Long), kTenThousand));
-        m_shortLevel = ToScaled(Mul(BreakEvenPerOrder(price, quantity, Side::Short), kTenThousand));
+        m_longLevel = ToScaled(Mul(Level(Side::Long, price, quantity), kTenThousand));
+        m_shortLevel = ToScaled(Mul(Level(Side::Short, price, quantity), kTenThousand));
     } else {
+        // The quantity stays unread, as with the four options.
         m_longLevel =
-            ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Long), kTenThousand));
+            ToScaled(Mul(Level(Side::Long, ReadField(fields, Field::price), 0.0L), kTenThousand));
         m_shortLevel =
-            ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Short), kTenThousand));
+            ToScaled(Mul(Level(Side::Short, ReadField(fields, Field::price), 0.0L), kTenThousand));
     }
     fields.setText(Field::long_, ScaledToText(m_longLevel, m_separator));
     fields.setText(Field::short_, ScaledToText(m_shortLevel, m_separator));
@@ -116,19 +99,15 @@ void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
         quantity = ReadField(fields, Field::vol2);
         return Div(wanted, quantity);
     };
-    const auto level = [&](Extended price, Side side) {
-        return m_costs.HasPerOrderParts() ? BreakEvenPerOrder(price, quantity, side)
-                                          : BreakEven(price, side);
-    };
     // The wanted profit and the quantity are read before the price: that order
     // decides which error the user meets first.
     Extended q = perUnit();
     Extended price = ReadField(fields, Field::price2);
-    m_targetLong = ToScaled(Mul(Add(level(price, Side::Long), q), kTenThousand));
+    m_targetLong = ToScaled(Mul(Add(Level(Side::Long, price, quantity), q), kTenThousand));
     fields.setText(Field::target_long2, ScaledToText(m_targetLong, m_separator));
     price = ReadField(fields, Field::price2);
     q = perUnit();
-    m_targetShort = ToScaled(Mul(Sub(level(price, Side::Short), q), kTenThousand));
+    m_targetShort = ToScaled(Mul(Sub(Level(Side::Short, price, quantity), q), kTenThousand));
     fields.setText(Field::target_short2, ScaledToText(m_targetShort, m_separator));
 }
 

@@ -93,12 +93,8 @@ class TradeCalculator {
     void CleanField(TradeFields& fields, Field field) const;
     Extended ReadField(const TradeFields& fields, Field field) const;
     void ProfitClick(TradeFields& fields, Side side);
-    // (P * (1 + c_in)) / (1 - c_out) for the long side, (P * (1 - c_in)) / (1 + c_out)
-    // for the short.
-    Extended BreakEven(Extended price, Side side) const;
-    // The level at which the position's value less its exit order's commission
-    // (long), or plus it (short), evens out the entry; needs the quantity.
-    Extended BreakEvenPerOrder(Extended price, Extended quantity, Side side) const;
+    // BreakEvenLevel under the costs in force.
+    Extended Level(Side side, Extended price, Extended quantity) const;
 
     double m_commission = 0.0;
     std::optional<Tariff> m_tariff;
