@@ -7,9 +7,7 @@ namespace velmora {
 namespace {
 
 constexpr int kShareDecimals = 4;
-constexpr PercentShare kUnitsPerPercent = 10000;
 constexpr int kRoubleDecimals = 2;
-constexpr Kopecks kKopecksPerRouble = 100;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
