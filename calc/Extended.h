@@ -70,6 +70,32 @@ inline int BinaryExponent(Extended x) {
 ExtendedBits ToBits(Extended x);
 Extended FromBits(ExtendedBits bits);
 
+// A formula checked once at its end rather than after every operation, for
+// the hot paths: Begin clears the fault flags, the run's inputs pass through
+// Pin after it and its result before Faulted, and in between the plain
+// operators compute. Faulted tells whether an invalid operation, a division
+// by zero or an overflow happened; the caller then runs the formula again with
+// the checked operations, which meet the first fault in order and throw it.
+namespace unchecked {
+
+inline void Begin() {
+    __asm__ volatile("fnclex" ::: "memory");
+}
+
+// An empty asm that claims to change x: no operation drifts across it.
+inline void Pin(Extended& x) {
+    __asm__ volatile("" : "+t"(x));
+}
+
+inline bool Faulted() {
+    unsigned short status = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+    // The x87 status word's invalid, zero-divide and overflow bits.
+    return (status & 0x0D) != 0;
+}
+
+}  // namespace unchecked
+
 #else
 
 using Extended = SoftExtended;

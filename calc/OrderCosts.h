@@ -5,6 +5,7 @@
 // per-order parts. OrderFee({0.001, 0.001, 50, 0}, 0.001, 1000) == 50.
 
 #include "calc/Extended.h"
+#include "calc/OwnTariff.h"
 
 namespace velmora {
 
@@ -19,5 +20,22 @@ struct OrderCosts {
 // max(rate × value, M) + F, each step a checked extended operation; without
 // per-order parts the product alone, so the four keep their bits.
 Extended OrderFee(const OrderCosts& costs, double rate, Extended value);
+
+enum class PositionSide { Long, Short };
+
+// The exit price at which a position of `quantity` entered at `price` comes out
+// even, both orders' commissions paid. Without per-order parts
+// (P * (1 + c_in)) / (1 - c_out) for the long side and (P * (1 - c_in)) / (1 + c_out)
+// for the short, the quantity unused. With them W = P * V, F_in = OrderFee(c_in, W),
+// K = (W + F_in) + F and A = K / (V * (1 - c_out)) for the long side, the level
+// A when c_out * (A * V) >= M, else (K + M) / V; the short side with K = (W - F_in) - F,
+// V * (1 + c_out) and (K - M) / V. A zero quantity ends in EZeroDivide.
+Extended BreakEvenLevel(const OrderCosts& costs, PositionSide side, Extended price,
+                        Extended quantity);
+
+// An own tariff's costs: c_in and c_out as OwnTariffRate and OwnTariffExitRate
+// give them, M and F its kopecks over 100 in one rounded division each.
+// OwnTariffCosts({500, 0, 300, 5000}) holds 0.0005, 0.0008, 50 and 0.
+OrderCosts OwnTariffCosts(const OwnTariff& tariff);
 
 }  // namespace velmora

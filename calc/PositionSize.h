@@ -11,8 +11,6 @@
 
 namespace velmora {
 
-enum class PositionSide { Long, Short };
-
 // The largest quantity whose ten-thousandths fit a scaled value.
 inline constexpr std::int64_t kMaxQuantity = 922337203685477;
 inline constexpr std::int64_t kMaxLot = 1000000000;

@@ -19,8 +19,8 @@ void TradeCalculator::SelectCommission(CommissionItem item) {
 
 void TradeCalculator::SelectOwnTariff(const OwnTariff& tariff) {
     m_tariff = tariff;
-    m_commission = OwnTariffRate(tariff);
-    m_costs = {m_commission, m_commission};
+    m_costs = OwnTariffCosts(tariff);
+    m_commission = m_costs.entryRate;
 }
 
 std::optional<CommissionItem> TradeCalculator::DefaultItem() const {
@@ -42,20 +42,26 @@ Extended TradeCalculator::ReadField(const TradeFields& fields, Field field) cons
     return ReadNumber(fields.text(field), m_separator);
 }
 
-Extended TradeCalculator::BreakEven(Extended price, Side side) const {
-    const Extended c = m_commission;
-    const Extended up = Add(1.0L, c);
-    const Extended down = Sub(1.0L, c);
-    return side == Side::Long ? Div(Mul(price, up), down) : Div(Mul(price, down), up);
+Extended TradeCalculator::Level(Side side, Extended price, Extended quantity) const {
+    return BreakEvenLevel(m_costs, side == Side::Long ? PositionSide::Long : PositionSide::Short,
+                          price, quantity);
 }
 
 void TradeCalculator::calc_buttonClick(TradeFields& fields) {
     CleanField(fields, Field::price);
     CleanField(fields, Field::vol);
-    m_longLevel =
-        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Long), kTenThousand));
-    m_shortLevel =
-        ToScaled(Mul(BreakEven(ReadField(fields, Field::price), Side::Short), kTenThousand));
+    if (m_costs.HasPerOrderParts()) {
+        const Extended price = ReadField(fields, Field::price);
+        const Extended quantity = ReadField(fields, Field::vol);
+        m_longLevel = ToScaled(Mul(Level(Side::Long, price, quantity), kTenThousand));
+        m_shortLevel = ToScaled(Mul(Level(Side::Short, price, quantity), kTenThousand));
+    } else {
+        // The quantity stays unread, as with the four options.
+        m_longLevel =
+            ToScaled(Mul(Level(Side::Long, ReadField(fields, Field::price), 0.0L), kTenThousand));
+        m_shortLevel =
+            ToScaled(Mul(Level(Side::Short, ReadField(fields, Field::price), 0.0L), kTenThousand));
+    }
     fields.setText(Field::long_, ScaledToText(m_longLevel, m_separator));
     fields.setText(Field::short_, ScaledToText(m_shortLevel, m_separator));
 }
@@ -90,20 +96,21 @@ void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
     CleanField(fields, Field::price2);
     CleanField(fields, Field::vol2);
     CleanField(fields, Field::my_profit2);
+    Extended quantity = 0.0L;
     const auto perUnit = [&] {
         const Extended wanted = ReadField(fields, Field::my_profit2);
-        const Extended quantity = ReadField(fields, Field::vol2);
+        quantity = ReadField(fields, Field::vol2);
         return Div(wanted, quantity);
     };
     // The wanted profit and the quantity are read before the price: that order
     // decides which error the user meets first.
     Extended q = perUnit();
     Extended price = ReadField(fields, Field::price2);
-    m_targetLong = ToScaled(Mul(Add(BreakEven(price, Side::Long), q), kTenThousand));
+    m_targetLong = ToScaled(Mul(Add(Level(Side::Long, price, quantity), q), kTenThousand));
     fields.setText(Field::target_long2, ScaledToText(m_targetLong, m_separator));
     price = ReadField(fields, Field::price2);
     q = perUnit();
-    m_targetShort = ToScaled(Mul(Sub(BreakEven(price, Side::Short), q), kTenThousand));
+    m_targetShort = ToScaled(Mul(Sub(Level(Side::Short, price, quantity), q), kTenThousand));
     fields.setText(Field::target_short2, ScaledToText(m_targetShort, m_separator));
 }
 

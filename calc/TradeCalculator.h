@@ -67,7 +67,8 @@ class TradeCalculator {
     void N0051Click() { SelectCommission(CommissionItem::N0051); }
     void N0031Click() { SelectCommission(CommissionItem::N0031); }
     void N0001Click() { SelectCommission(CommissionItem::N0001); }
-    // Puts an own tariff's rate in force; none of the four is the default then.
+    // Puts an own tariff's rates and per-order parts in force; Commission() is
+    // then its entry rate. None of the four is the default then.
     void SelectOwnTariff(const OwnTariff& tariff);
     // The option item drawn bold; none before the first selection or while an
     // own tariff is in force.
@@ -81,7 +82,8 @@ class TradeCalculator {
     void SetDecimalSeparator(std::string_view separator);
     const std::string& DecimalSeparator() const { return m_separator; }
 
-    // Break-even levels from price; vol is cleaned but not used.
+    // Break-even levels from price; vol is cleaned, and read only under a
+    // tariff with per-order parts.
     void calc_buttonClick(TradeFields& fields);
     // Profit against the stored level, the levels computed first while the
     // level's caption is empty; the quantity is read as typed.
@@ -117,8 +119,8 @@ class TradeCalculator {
     void CleanField(TradeFields& fields, Field field) const;
     Extended ReadField(const TradeFields& fields, Field field) const;
     void ProfitClick(TradeFields& fields, Side side);
-    // (P * (1 + c)) / (1 - c) for the long side, (P * (1 - c)) / (1 + c) for the short.
-    Extended BreakEven(Extended price, Side side) const;
+    // BreakEvenLevel under the costs in force.
+    Extended Level(Side side, Extended price, Extended quantity) const;
 
     double m_commission = 0.0;
     std::optional<Tariff> m_tariff;

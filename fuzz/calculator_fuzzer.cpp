@@ -1,8 +1,9 @@
 // The calculator as a user drives it: the bytes decode into typed texts, menu
-// choices, separator switches and presses of the four buttons on a fresh
-// calculator. Each action is replayed at once on a second fresh calculator
-// with every fault flag raised before it: anything an operation left behind
-// for the next one would show up as a different visible state.
+// choices (the four options and own tariffs with any of their parts),
+// separator switches and presses of the four buttons on a fresh calculator.
+// Each action is replayed at once on a second fresh calculator with every
+// fault flag raised before it: anything an operation left behind for the next
+// one would show up as a different visible state.
 #include <algorithm>
 #include <array>
 #include <cfenv>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +75,30 @@ struct Action {
     Field field = Field::price;
     std::string text;
     velmora::CommissionItem item = velmora::CommissionItem::N0091;
+    std::optional<velmora::OwnTariff> own;
     Press press = Press::Calc;
 };
+
+std::uint32_t Word(Input& in) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i) word = word << 8 | in.byte();
+    return word;
+}
+
+// An own tariff with any of its parts: the exit's share equal to the entry's
+// or not, a minimum and a fixed fee per order or none, each up to its top.
+velmora::OwnTariff OwnTariffOf(Input& in, std::uint8_t pick) {
+    velmora::OwnTariff t;
+    t.broker = static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxBrokerShare + 1));
+    t.exchange = static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxExchangeShare + 1));
+    t.exchangeExit =
+        pick & 0x40
+            ? static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxExchangeShare + 1))
+            : t.exchange;
+    if (pick & 0x20) t.minimumPerOrder = Word(in) % (velmora::kMaxPerOrder + 1);
+    if (pick & 0x10) t.fixedPerOrder = Word(in) % (velmora::kMaxPerOrder + 1);
+    return t;
+}
 
 std::vector<Action> Decode(Input in) {
     std::vector<Action> actions;
@@ -99,10 +123,13 @@ std::vector<Action> Decode(Input in) {
                 }
                 break;
             }
-            case 2:
+            case 2: {
                 a.kind = Action::Kind::Choose;
-                a.item = static_cast<velmora::CommissionItem>(in.byte() % 5);
+                const std::uint8_t pick = in.byte();
+                a.item = static_cast<velmora::CommissionItem>(pick % 5);
+                if (pick & 0x80) a.own = OwnTariffOf(in, pick);
                 break;
+            }
             case 3: {
                 a.kind = Action::Kind::Separator;
                 static constexpr std::string_view kCommon[] = {".", ",", "\xD9\xAB"};
@@ -128,7 +155,7 @@ std::string ConvertMessage(std::string_view text) {
 std::vector<Field> ReadBy(Press press) {
     switch (press) {
         case Press::Calc:
-            return {Field::price};
+            return {Field::price, Field::vol};
         case Press::Long:
         case Press::Short:
             return {Field::price, Field::my_target, Field::vol};
@@ -181,6 +208,7 @@ void CheckSuccess(const TradeCalculator& calc, const Fields& fields, Press press
         RequireCleaned(fields, Field::vol, sep);
         RequireCaption(fields, Field::long_, calc.LongLevel(), sep);
         RequireCaption(fields, Field::short_, calc.ShortLevel(), sep);
+        Require(calc.LongLevel() >= calc.ShortLevel(), "a long breaks even no lower than a short");
     }
     switch (press) {
         case Press::Calc:
@@ -224,6 +252,7 @@ struct Session {
         return error == other.error && fields.texts == other.fields.texts &&
                fields.color == other.fields.color && calc.Commission() == other.calc.Commission() &&
                calc.DefaultItem() == other.calc.DefaultItem() &&
+               calc.TariffInForce() == other.calc.TariffInForce() &&
                calc.DecimalSeparator() == other.calc.DecimalSeparator();
     }
 };
@@ -235,7 +264,11 @@ void Apply(Session& s, const Action& a, bool checkFlags) {
             s.fields.setText(a.field, a.text);
             break;
         case Action::Kind::Choose:
-            s.calc.SelectCommission(a.item);
+            if (a.own) {
+                s.calc.SelectOwnTariff(*a.own);
+            } else {
+                s.calc.SelectCommission(a.item);
+            }
             break;
         case Action::Kind::Separator:
             s.calc.SetDecimalSeparator(a.text);

@@ -169,6 +169,71 @@ BENCHMARK_CAPTURE(sizePosition, one_lot_over_risk, velmora::OrderCosts{0.001, 0.
                   10.0L);
 BENCHMARK_CAPTURE(sizePosition, huge_count, velmora::OrderCosts{0.0001, 0.0001}, 123.44L, 1.0e12L);
 
+// An own tariff with every part: 0,05 % to the broker, the exchange's 0 % in and
+// 0,03 % out, at least 50 ₽ and 1,5 ₽ fixed per order. The levels now read the
+// quantity and take one of two branches; both are timed.
+velmora::TradeCalculator makePerOrderCalculator() {
+    velmora::TradeCalculator calculator;
+    calculator.SetDecimalSeparator(".");
+    calculator.SelectOwnTariff({500, 0, 300, 5000, 150});
+    return calculator;
+}
+
+// 1500 shares at 123.45: the exit's share is above the minimum.
+void Press_calc_button_per_order(benchmark::State& state) {
+    auto calculator = makePerOrderCalculator();
+    Fields fields = directFields();
+    for (auto _ : state) {
+        calculator.calc_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc_button_per_order);
+
+// 3 shares: the minimum decides, and the level is worked out twice.
+void Press_calc_button_per_order_minimum(benchmark::State& state) {
+    auto calculator = makePerOrderCalculator();
+    Fields fields = directFields();
+    fields[Field::vol] = "3";
+    for (auto _ : state) {
+        calculator.calc_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc_button_per_order_minimum);
+
+void Press_short_first_per_order(benchmark::State& state) {
+    auto calculator = makePerOrderCalculator();
+    Fields fields = directFields();
+    for (auto _ : state) {
+        fields[Field::short_].clear();
+        calculator.shortClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_short_first_per_order);
+
+void Press_calc2_button_per_order(benchmark::State& state) {
+    auto calculator = makePerOrderCalculator();
+    Fields fields = reverseFields();
+    for (auto _ : state) {
+        calculator.calc2_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc2_button_per_order);
+
+void Press_calc2_button_per_order_minimum(benchmark::State& state) {
+    auto calculator = makePerOrderCalculator();
+    Fields fields = reverseFields();
+    fields[Field::vol2] = "3";
+    for (auto _ : state) {
+        calculator.calc2_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK(Press_calc2_button_per_order_minimum);
+
 // What a trader types, and the edge of what the reading has to handle.
 const std::vector<std::string> kTexts = {"100",           "123.45",   "0.0005",
                                          "98765432.1234", " -1.5e1 ", "12345678901234567890"};

@@ -50,10 +50,18 @@ class Oracle64 {
         mpfr_neg(result.m_value, m_value, MPFR_RNDN);
         return result;
     }
-    bool isZero() const { return mpfr_zero_p(m_value) != 0; }
     friend bool operator<(const Oracle64& a, const Oracle64& b) {
         return mpfr_less_p(a.m_value, b.m_value) != 0;
     }
+    friend bool operator>=(const Oracle64& a, const Oracle64& b) {
+        return mpfr_greaterequal_p(a.m_value, b.m_value) != 0;
+    }
+    static Oracle64 fromExtended(long double exact) {
+        Oracle64 result;
+        mpfr_set_ld(result.m_value, exact, MPFR_RNDN);
+        return result;
+    }
+    bool isZero() const { return mpfr_zero_p(m_value) != 0; }
     friend bool operator<=(const Oracle64& a, const Oracle64& b) {
         return mpfr_lessequal_p(a.m_value, b.m_value) != 0;
     }

@@ -317,5 +317,162 @@ TEST(OwnTariffInForce, AnOwnRateEntersTheFormulasAsItsDouble) {
     EXPECT_EQ(shown.shortLevel, "99,4416");
 }
 
+// The exchange's share on the way out and the two amounts per order.
+TEST(OwnTariffParts, DefaultsKeepATariffOfSharesAsItWas) {
+    EXPECT_EQ(OwnTariff{}.exchangeExit, kUsualExchangeShare);
+    const OwnTariff shares{2500, 300};
+    EXPECT_EQ(shares.exchangeExit, 300) << "the exit's share follows the entry's";
+    EXPECT_EQ(shares.minimumPerOrder, 0);
+    EXPECT_EQ(shares.fixedPerOrder, 0);
+    EXPECT_EQ(Parsed("0,25", "0,03"), shares);
+    EXPECT_EQ(OwnTariffExitRate(shares), OwnTariffRate(shares));
+}
+
+TEST(OwnTariffParts, RoublesAcceptedTexts) {
+    struct Case {
+        const char* text;
+        Kopecks kopecks;
+    };
+    const Case cases[] = {
+        {"50", 5000},
+        {"1,5", 150},
+        {"1.50", 150},
+        {" \t0,01 ", 1},
+        {",5", 50},
+        {"2.", 200},
+        {"0", 0},
+        {"0,00", 0},
+        {"1,500000", 150},
+        {"000000000000000000000042", 4200},
+        {"9999,99", 999999},
+        {"10000", 1000000},
+        {"10000,000", 1000000},
+    };
+    for (const TariffField field : {TariffField::MinimumPerOrder, TariffField::FixedPerOrder}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto result = ReadRoubles(field, c.text);
+            ASSERT_TRUE(std::holds_alternative<Kopecks>(result))
+                << std::get<OwnTariffError>(result).message;
+            EXPECT_EQ(std::get<Kopecks>(result), c.kopecks);
+        }
+    }
+    // Every amount's settings text reads back as that amount.
+    for (Kopecks k = 0; k <= kMaxPerOrder; ++k) {
+        const auto back = ReadRoubles(TariffField::MinimumPerOrder, RoublesText(k, '.'));
+        ASSERT_EQ(std::get<Kopecks>(back), k) << RoublesText(k, '.');
+    }
+}
+
+TEST(OwnTariffParts, RejectedTextsNameTheFieldAndItsRange) {
+    const std::map<TariffField, std::string> messages = {
+        {TariffField::Broker,
+         "Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой"},
+        {TariffField::Exchange,
+         "Комиссия биржи: число от 0 до 1 %, не больше 4 знаков после запятой"},
+        {TariffField::ExchangeExit,
+         "Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой"},
+        {TariffField::MinimumPerOrder,
+         "Минимум за поручение: число от 0 до 10 000 ₽, "
+         "не больше 2 знаков после запятой"},
+        {TariffField::FixedPerOrder,
+         "Плата за поручение: число от 0 до 10 000 ₽, "
+         "не больше 2 знаков после запятой"},
+    };
+    for (const auto& [field, message] : messages) EXPECT_EQ(ShareErrorMessage(field), message);
+
+    struct Case {
+        const char* name;
+        const char* texts[5];  // broker, entry, exit, minimum, fixed
+        TariffField field;
+    };
+    const Case cases[] = {
+        {"all good but the broker", {"x", "0", "0,03", "50", "0"}, TariffField::Broker},
+        {"broker before the amounts", {"6", "0", "0", "-1", "-1"}, TariffField::Broker},
+        {"entry before exit", {"0", "2", "2", "0", "0"}, TariffField::Exchange},
+        {"exit above one", {"0,05", "0", "1,0001", "50", "0"}, TariffField::ExchangeExit},
+        {"exit empty", {"0,05", "0", "", "50", "0"}, TariffField::ExchangeExit},
+        {"exit five decimals", {"0,05", "0", "0,00001", "50", "0"}, TariffField::ExchangeExit},
+        {"minimum empty", {"0,05", "0", "0,03", "", "0"}, TariffField::MinimumPerOrder},
+        {"minimum before fixed", {"0,05", "0", "0,03", "x", "x"}, TariffField::MinimumPerOrder},
+        {"minimum above its top", {"0", "0", "0", "10000,01", "0"}, TariffField::MinimumPerOrder},
+        {"minimum far above",
+         {"0", "0", "0", "99999999999999999999", "0"},
+         TariffField::MinimumPerOrder},
+        {"minimum three decimals", {"0", "0", "0", "1,005", "0"}, TariffField::MinimumPerOrder},
+        {"minimum negative", {"0", "0", "0", "-50", "0"}, TariffField::MinimumPerOrder},
+        {"minimum with a plus", {"0", "0", "0", "+50", "0"}, TariffField::MinimumPerOrder},
+        {"minimum with its unit", {"0", "0", "0", "50 ₽", "0"}, TariffField::MinimumPerOrder},
+        {"minimum with a space inside",
+         {"0", "0", "0", "1 000", "0"},
+         TariffField::MinimumPerOrder},
+        {"minimum exponent", {"0", "0", "0", "5e1", "0"}, TariffField::MinimumPerOrder},
+        {"minimum lone separator", {"0", "0", "0", ".", "0"}, TariffField::MinimumPerOrder},
+        {"fixed two separators", {"0", "0", "0", "0", "1,2,3"}, TariffField::FixedPerOrder},
+        {"fixed above its top", {"0", "0", "0", "0", "10001"}, TariffField::FixedPerOrder},
+        {"fixed only spaces", {"0", "0", "0", "0", "   "}, TariffField::FixedPerOrder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            ParseOwnTariff(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]);
+        ASSERT_TRUE(std::holds_alternative<OwnTariffError>(result));
+        const OwnTariffError& error = std::get<OwnTariffError>(result);
+        EXPECT_EQ(error.field, c.field);
+        EXPECT_EQ(error.message, messages.at(c.field));
+    }
+}
+
+TEST(OwnTariffParts, CaptionsAndSettingsTexts) {
+    struct Case {
+        OwnTariff tariff;
+        const char* caption;
+        const char* texts[5];  // as the settings file keeps them
+    };
+    const Case cases[] = {
+        {{500, 0, 300, 5000, 0},
+         "Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 50 ₽",
+         {"0.05", "0", "0.03", "50", "0"}},
+        {{500, 100, 100, 0, 150},
+         "Комиссия брокера 0,05%, фикс. 1,5 ₽",
+         {"0.05", "0.01", "0.01", "0", "1.5"}},
+        {{900, 100, 100, 5000, 150},
+         "Комиссия брокера 0,09%, мин. 50 ₽, фикс. 1,5 ₽",
+         {"0.09", "0.01", "0.01", "50", "1.5"}},
+        {{0, 100, 300, 0, 0},
+         "Комиссии брокера нет + биржа 0,01%/0,03%",
+         {"0", "0.01", "0.03", "0", "0"}},
+        {{2500, 300, 150, 0, 0},
+         "Комиссия брокера 0,25% + биржа 0,03%/0,015%",
+         {"0.25", "0.03", "0.015", "0", "0"}},
+        {{2500, 300, 300, 1, 1000000},
+         "Комиссия брокера 0,25% + биржа 0,03%, "
+         "мин. 0,01 ₽, фикс. 10000 ₽",
+         {"0.25", "0.03", "0.03", "0.01", "10000"}},
+        {{0, 0, 0, 1000000, 5},
+         "Комиссии брокера нет + биржа 0%, "
+         "мин. 10000 ₽, фикс. 0,05 ₽",
+         {"0", "0", "0", "10000", "0.05"}},
+        {{1, 1, 1, 10, 99},
+         "Комиссия брокера 0,0001% + биржа 0,0001%, "
+         "мин. 0,1 ₽, фикс. 0,99 ₽",
+         {"0.0001", "0.0001", "0.0001", "0.1", "0.99"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(OwnTariffCaption(c.tariff), c.caption);
+        EXPECT_EQ(ShareText(c.tariff.broker, '.'), c.texts[0]);
+        EXPECT_EQ(ShareText(c.tariff.exchange, '.'), c.texts[1]);
+        EXPECT_EQ(ShareText(c.tariff.exchangeExit, '.'), c.texts[2]);
+        EXPECT_EQ(RoublesText(c.tariff.minimumPerOrder, '.'), c.texts[3]);
+        EXPECT_EQ(RoublesText(c.tariff.fixedPerOrder, '.'), c.texts[4]);
+        const auto back =
+            ParseOwnTariff(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]);
+        ASSERT_TRUE(std::holds_alternative<OwnTariff>(back));
+        EXPECT_EQ(std::get<OwnTariff>(back), c.tariff) << "the settings texts read back";
+    }
+    EXPECT_EQ(RoublesText(150, ','), "1,5");
+}
+
 }  // namespace
 }  // namespace velmora
