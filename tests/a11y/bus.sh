@@ -9,7 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
 private_session "$0" "$@"
 . "$here/../e2e/xvfb.sh"
-. "$here/../e2e/checks.sh"
 app=$1
 status=0
 

@@ -1,8 +1,8 @@
 # Sourced by the real-display tests: starts an Xvfb of its own on a free
 # display number and stops it, with everything started under it, on exit.
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) sets its screen, 1024x768x24 unless given.
-# The program's settings go to a directory of the test's own. Its waits are
-# checks.sh's wait_until, so that file is sourced too.
+# The program's settings go to a directory of the test's own.
+. "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 start_xvfb() {
   XDG_CONFIG_HOME=$(mktemp -d) && export XDG_CONFIG_HOME
   # The server picks the free number itself: choosing one here and starting it
