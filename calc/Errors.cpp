@@ -14,13 +14,13 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-EConvertError::EConvertError(std::string_view text) : Exception(Quoted(text)) {}
+EConvertError::EConvertError(std::string_view text) : Exception("EConvertError", Quoted(text)) {}
 
-EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
+EZeroDivide::EZeroDivide() : EMathError("EZeroDivide", "Floating point division by zero") {}
 
-EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
+EInvalidOp::EInvalidOp() : EMathError("EInvalidOp", "Invalid floating point operation") {}
 
-EOverflow::EOverflow() : EMathError("Floating point overflow") {}
+EOverflow::EOverflow() : EMathError("EOverflow", "Floating point overflow") {}
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);

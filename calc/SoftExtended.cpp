@@ -263,7 +263,7 @@ SoftExtended::operator long double() const {
         // a subnormal stays one.
         const U128 field = m_bits.signExponent;
         const std::uint64_t fraction = m_bits.significand & ~kLeadBit;
-        return std::bit_cast<long double>((field << 112) | (U128{fraction} << 49));
+        return BitCast<long double>((field << 112) | (U128{fraction} << 49));
     } else {
         const Unpacked u = Unpack(m_bits);
         if (u.kind == Unpacked::kZero) return u.negative ? -0.0L : 0.0L;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "calc/BitCast.h"
 #include "calc/ExtendedBits.h"
 #include "calc/Faults.h"
 
@@ -82,7 +83,7 @@ constexpr ExtendedBits RoundAndPack(bool negative, int exponent, U128 m, unsigne
 }
 
 constexpr ExtendedBits FromDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
@@ -108,7 +109,7 @@ constexpr ExtendedBits FromLongDouble(long double value) {
     if constexpr (LDBL_MANT_DIG == 53) {
         return FromDouble(static_cast<double>(value));
     } else if constexpr (LDBL_MANT_DIG == 113 && sizeof(long double) == 16) {
-        const auto bits = std::bit_cast<U128>(value);
+        const auto bits = BitCast<U128>(value);
         const bool negative = (bits >> 127) != 0;
         const auto field = static_cast<int>((bits >> 112) & 0x7FFF);
         const U128 fraction = bits & ((U128{1} << 112) - 1);
@@ -133,9 +134,9 @@ constexpr ExtendedBits FromLongDouble(long double value) {
         // A constant: normalise by exact scalings by powers of two.
         if (value != value) return DefaultNaN();
         // A zero's sign survives the conversion to double, whose bits a constant may read.
-        const bool negative =
-            value == 0 ? (std::bit_cast<std::uint64_t>(static_cast<double>(value)) >> 63) != 0
-                       : value < 0;
+        const bool negative = value == 0
+                                  ? (BitCast<std::uint64_t>(static_cast<double>(value)) >> 63) != 0
+                                  : value < 0;
         long double a = negative ? -value : value;
         if (a == 0) return {static_cast<std::uint16_t>(negative ? 0x8000 : 0), 0};
         if (a > LDBL_MAX) return Infinity(negative);
