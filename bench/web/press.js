@@ -28,7 +28,9 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// ns per call of `press`, median over rounds of a batch sized to ~50 ms.
+// ns per call of `press`, wall clock and process CPU, medians over rounds of
+// a batch sized to ~50 ms (the CPU figure is the one to set beside Google
+// Benchmark's CPU column on a loaded machine).
 function time(press) {
   for (let i = 0; i < 2000; ++i) press();
   let batch = 1000;
@@ -39,13 +41,17 @@ function time(press) {
     if (ns > 50e6) break;
     batch *= 2;
   }
-  const perCall = [];
+  const wall = [];
+  const cpu = [];
   for (let r = 0; r < rounds; ++r) {
     const start = process.hrtime.bigint();
+    const cpuStart = process.cpuUsage();
     for (let i = 0; i < batch; ++i) press();
-    perCall.push(Number(process.hrtime.bigint() - start) / batch);
+    const used = process.cpuUsage(cpuStart);
+    wall.push(Number(process.hrtime.bigint() - start) / batch);
+    cpu.push(((used.user + used.system) * 1000) / batch);
   }
-  return median(perCall);
+  return { wall: median(wall), cpu: median(cpu) };
 }
 
 async function main() {
@@ -76,9 +82,11 @@ async function main() {
   ];
   calc.press('calc_button');
   console.log(`== the module under node ${process.version} (ns per press, median of ${rounds})`);
+  console.log(`${'Press'.padEnd(22)} ${'Time'.padStart(8)}    ${'CPU'.padStart(8)}`);
   for (const [name, press] of presses) {
     if (press() !== null && press() !== undefined) throw new Error(`${name} failed`);
-    console.log(`${name.padEnd(22)} ${time(press).toFixed(0).padStart(8)} ns`);
+    const { wall, cpu } = time(press);
+    console.log(`${name.padEnd(22)} ${wall.toFixed(0).padStart(8)} ns ${cpu.toFixed(0).padStart(8)} ns`);
   }
   calc.delete();
   console.log(`load (compile and instantiate)   ${loadMs.toFixed(1)} ms`);
