@@ -9,4 +9,18 @@ double CommissionRate(CommissionItem item) {
     return 0.0;
 }
 
+std::optional<CommissionItem> CommissionItemNamed(std::string_view name) {
+    for (const CommissionOption& option : kCommissionOptions) {
+        if (option.name == name) return option.item;
+    }
+    return std::nullopt;
+}
+
+std::string_view CommissionItemName(CommissionItem item) {
+    for (const CommissionOption& option : kCommissionOptions) {
+        if (option.item == item) return option.name;
+    }
+    return {};
+}
+
 }  // namespace velmora

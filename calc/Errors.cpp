@@ -14,17 +14,18 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-EConvertError::EConvertError(std::string_view text) : Exception(Quoted(text)) {}
+EConvertError::EConvertError(std::string_view text) : Exception("EConvertError", Quoted(text)) {}
 
-EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
+EZeroDivide::EZeroDivide() : EMathError("EZeroDivide", "Floating point division by zero") {}
 
-EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
+EInvalidOp::EInvalidOp() : EMathError("EInvalidOp", "Invalid floating point operation") {}
 
-EOverflow::EOverflow() : EMathError("Floating point overflow") {}
+EOverflow::EOverflow() : EMathError("EOverflow", "Floating point overflow") {}
 
-EInvalidLot::EInvalidLot() : Exception("Лот должен быть целым числом от 1 до 1000000000") {}
+EInvalidLot::EInvalidLot()
+    : Exception("EInvalidLot", "Лот должен быть целым числом от 1 до 1000000000") {}
 
-EStopAtEntry::EStopAtEntry() : Exception("Стоп должен отличаться от цены входа") {}
+EStopAtEntry::EStopAtEntry() : Exception("EStopAtEntry", "Стоп должен отличаться от цены входа") {}
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);

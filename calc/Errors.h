@@ -1,6 +1,7 @@
 #pragma once
-// The errors a calculation can end with, each with its fixed message: the four
-// of the arithmetic and the reading, and those of the position size's inputs.
+// The errors a calculation can end with, each with its fixed message and its
+// class's name as its kind: the four of the arithmetic and the reading, and
+// those of the position size's inputs. EZeroDivide().kind() == "EZeroDivide".
 
 #include <stdexcept>
 #include <string>
@@ -11,12 +12,15 @@ namespace velmora {
 
 class Exception : public std::runtime_error {
   public:
-    explicit Exception(std::string message)
-        : std::runtime_error(message), m_message(std::move(message)) {}
+    // `kind` is the class's name, a literal.
+    Exception(std::string_view kind, std::string message)
+        : std::runtime_error(message), m_kind(kind), m_message(std::move(message)) {}
+    std::string_view kind() const { return m_kind; }
     // The whole message, NUL characters of a quoted text included.
     const std::string& message() const { return m_message; }
 
   private:
+    std::string_view m_kind;
     std::string m_message;
 };
 

@@ -6,15 +6,15 @@
 #include <cfenv>
 #include <cstring>
 
-#include "calc/Errors.h"
+#include "calc/Faults.h"
 #include "calc/PowersOfTen.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-// The x87 status word keeps its flags in the same bits as <cfenv>'s FE_ values.
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
+// <cfenv>'s flags, which other code tests, are the status word's bits too.
+static_assert(FE_INVALID == fault::kInvalid && FE_DIVBYZERO == fault::kZeroDivide &&
+              FE_OVERFLOW == fault::kOverflow);
 
 // Extended operations touch only the x87 unit, so its status word alone is
 // cleared and read; the SSE flags of other code are neither ours to clear nor
@@ -23,7 +23,7 @@ void ClearFaults() {
     __asm__ volatile("fnclex" ::: "memory");
 }
 
-int RaisedFaults(int faults) {
+unsigned RaisedFaults(unsigned faults) {
     unsigned short status = 0;
     __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
     return status & faults;
@@ -36,13 +36,6 @@ void Pin(Extended& x) {
     __asm__ volatile("" : "+t"(x));
 }
 
-[[noreturn]] void ThrowFault(int raised) {
-    ClearFaults();
-    if (raised & FE_INVALID) throw EInvalidOp();
-    if (raised & FE_DIVBYZERO) throw EZeroDivide();
-    throw EOverflow();
-}
-
 template <typename Op>
 Extended Checked(Extended a, Extended b, Op op) {
     ClearFaults();
@@ -50,7 +43,10 @@ Extended Checked(Extended a, Extended b, Op op) {
     Pin(b);
     Extended result = op(a, b);
     Pin(result);
-    if (const int raised = RaisedFaults(kFaults)) ThrowFault(raised);
+    if (const unsigned raised = RaisedFaults(fault::kTrapped)) {
+        ClearFaults();
+        ThrowFault(raised);
+    }
     return result;
 }
 
@@ -88,7 +84,7 @@ bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDig
     }
     Extended scaled = ScaleByPowerOfTen(v, n);
     Pin(scaled);
-    const bool faulted = RaisedFaults(FE_INVALID | FE_OVERFLOW) != 0;
+    const bool faulted = RaisedFaults(fault::kInvalid | fault::kOverflow) != 0;
     ClearFaults();
     value = scaled;
     return !faulted;

@@ -53,6 +53,23 @@ long FloorDiv(long a, long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
+// The exponent takes a digit only while it is below this, so it ends at 4999 at
+// most and cannot overflow: 1e500 is read, 1e5000 leaves a digit over.
+constexpr int kExponentDigitsBelow = 500;
+
+// The scaling's three factors reach 10^5119 (512 * 9 + 32 * 15 + 31), and every
+// n at or below this reads as zero. n is 64-bit since a fraction may have any
+// number of digits; clamping it here fits it in an int with the same zero.
+constexpr std::int64_t kZeroScaleExponent = -5120;
+
+// log10(2) ~ 19728 / 65536, 4.6e-6 below it: floor(e * 19728 / 65536) is
+// floor(e * log10(2)) for every |e| < 681, and a non-zero stored amount has
+// 10^-4 <= |x| < 2^63 / 10^4, so e lies within -14 ... 49. The estimate is then
+// the decimal exponent of |x| or one less (2^e <= |x| < 2^(e + 1)), which the
+// y >= 10^18 step corrects.
+constexpr long kLog2Numerator = 19728;
+constexpr long kLog2Denominator = 65536;
+
 }  // namespace
 
 std::string DecimalSeparatorOrDefault(std::string_view candidate) {
@@ -108,15 +125,16 @@ Extended ReadNumber(std::string_view text, std::string_view separator) {
         ++pos;
         bool exponentNegative = false;
         if (at('+') || at('-')) exponentNegative = text[pos++] == '-';
-        // A digit belongs to the exponent only while the exponent is below 500.
-        while (digitAt() && exponent < 500) exponent = exponent * 10 + (text[pos++] - '0');
+        while (digitAt() && exponent < kExponentDigitsBelow) {
+            exponent = exponent * 10 + (text[pos++] - '0');
+        }
         if (exponentNegative) exponent = -exponent;
     }
     while (at(' ')) ++pos;
     if (pos != text.size()) throw reject();
 
     std::int64_t n = exponent - static_cast<std::int64_t>(fractionDigits.size());
-    if (n < -5120) n = -5120;
+    if (n < kZeroScaleExponent) n = kZeroScaleExponent;
     Extended value = 0.0L;
     if (!ComposeDecimal(integerDigits, fractionDigits, static_cast<int>(n), value)) {
         throw reject();
@@ -138,7 +156,7 @@ std::string ScaledToText(Scaled k, std::string_view separator) {
 
     // The format's unbiased exponent, e - 16383.
     const long binaryExponent = BinaryExponent(magnitude);
-    long decimalExponent = FloorDiv(binaryExponent * 19728L, 65536L) + 1;
+    long decimalExponent = FloorDiv(binaryExponent * kLog2Numerator, kLog2Denominator) + 1;
     Extended y = RoundHalfEven(ScaleByPowerOfTen(magnitude, 18 - decimalExponent));
     if (y >= 1e18L) {
         y = RoundHalfEven(y / 10.0L);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "calc/Errors.h"
+#include "calc/Faults.h"
 #include "calc/PowersOfTen.h"
 
 namespace velmora {
@@ -73,13 +73,13 @@ ExtendedBits Quieted(ExtendedBits nan) {
 ExtendedBits PropagateNaN(ExtendedBits a, const Unpacked& x, ExtendedBits b, const Unpacked& y,
                           unsigned& faults) {
     if (x.kind == Unpacked::kUnsupported || y.kind == Unpacked::kUnsupported) {
-        faults |= soft_detail::kInvalid;
+        faults |= fault::kInvalid;
         return DefaultNaN();
     }
     const auto signalling = [](ExtendedBits n, const Unpacked& u) {
         return u.kind == Unpacked::kNaN && (n.significand & kQuietBit) == 0;
     };
-    if (signalling(a, x) || signalling(b, y)) faults |= soft_detail::kInvalid;
+    if (signalling(a, x) || signalling(b, y)) faults |= fault::kInvalid;
     if (x.kind != Unpacked::kNaN) return Quieted(b);
     if (y.kind != Unpacked::kNaN) return Quieted(a);
     const bool aQuiet = !signalling(a, x);
@@ -102,7 +102,7 @@ ExtendedBits AddBits(ExtendedBits a, ExtendedBits b, bool subtract, unsigned& fa
     if (subtract) y.negative = !y.negative;
     if (x.kind == Unpacked::kInfinity) {
         if (y.kind == Unpacked::kInfinity && x.negative != y.negative) {
-            faults |= soft_detail::kInvalid;
+            faults |= fault::kInvalid;
             return DefaultNaN();
         }
         return Infinity(x.negative);
@@ -145,7 +145,7 @@ ExtendedBits MulBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
     const bool negative = x.negative != y.negative;
     if (x.kind == Unpacked::kInfinity || y.kind == Unpacked::kInfinity) {
         if (x.kind == Unpacked::kZero || y.kind == Unpacked::kZero) {
-            faults |= soft_detail::kInvalid;
+            faults |= fault::kInvalid;
             return DefaultNaN();
         }
         return Infinity(negative);
@@ -186,7 +186,7 @@ ExtendedBits DivBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
     const bool negative = x.negative != y.negative;
     if (x.kind == Unpacked::kInfinity) {
         if (y.kind == Unpacked::kInfinity) {
-            faults |= soft_detail::kInvalid;
+            faults |= fault::kInvalid;
             return DefaultNaN();
         }
         return Infinity(negative);
@@ -194,10 +194,10 @@ ExtendedBits DivBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
     if (y.kind == Unpacked::kInfinity) return Zero(negative);
     if (y.kind == Unpacked::kZero) {
         if (x.kind == Unpacked::kZero) {
-            faults |= soft_detail::kInvalid;
+            faults |= fault::kInvalid;
             return DefaultNaN();
         }
-        faults |= soft_detail::kZeroDivide;
+        faults |= fault::kZeroDivide;
         return Infinity(negative);
     }
     if (x.kind == Unpacked::kZero) return Zero(negative);
@@ -218,12 +218,6 @@ ExtendedBits DivBits(ExtendedBits a, ExtendedBits b, unsigned& faults) {
         --exponent;
     }
     return RoundAndPack(negative, exponent - 1, (quotient << 1) | U128{remainder != 0}, faults);
-}
-
-[[noreturn]] void ThrowFault(unsigned faults) {
-    if (faults & soft_detail::kInvalid) throw EInvalidOp();
-    if (faults & soft_detail::kZeroDivide) throw EZeroDivide();
-    throw EOverflow();
 }
 
 SoftExtended Checked(ExtendedBits result, unsigned faults) {
@@ -269,7 +263,7 @@ SoftExtended::operator long double() const {
         // a subnormal stays one.
         const U128 field = m_bits.signExponent;
         const std::uint64_t fraction = m_bits.significand & ~kLeadBit;
-        return std::bit_cast<long double>((field << 112) | (U128{fraction} << 49));
+        return BitCast<long double>((field << 112) | (U128{fraction} << 49));
     } else {
         const Unpacked u = Unpack(m_bits);
         if (u.kind == Unpacked::kZero) return u.negative ? -0.0L : 0.0L;
@@ -402,7 +396,7 @@ bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDig
     value = pow10::ScaleBy(
         v, n, [&](SoftExtended x, SoftExtended y) { return Mul(x, y, faults); },
         [&](SoftExtended x, SoftExtended y) { return Div(x, y, faults); });
-    return (faults & (soft_detail::kInvalid | soft_detail::kOverflow)) == 0;
+    return (faults & (fault::kInvalid | fault::kOverflow)) == 0;
 }
 
 SoftExtended RoundToIntegral(SoftExtended x) {

@@ -29,6 +29,8 @@ test_packages=(
   xclip x11-xkb-utils
   # the package and its checks
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
+  # the core as a WebAssembly module, and node for its tests
+  emscripten nodejs
 )
 
 case ${1:-test} in

@@ -13,6 +13,19 @@ TEST(Errors, EachKindCarriesItsFixedMessage) {
     EXPECT_STREQ(EConvertError("").what(), "'' is not a valid floating point value");
 }
 
+TEST(Errors, EachKindIsNamedAfterItsClass) {
+    EXPECT_EQ(EZeroDivide().kind(), "EZeroDivide");
+    EXPECT_EQ(EInvalidOp().kind(), "EInvalidOp");
+    EXPECT_EQ(EOverflow().kind(), "EOverflow");
+    EXPECT_EQ(EConvertError("x").kind(), "EConvertError");
+    // Through the base, as an edge that catches them all reads it.
+    try {
+        throw EZeroDivide();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.kind(), "EZeroDivide");
+    }
+}
+
 TEST(Errors, ErrorBoxTextAppendsPeriodAfterCodesAboveIt) {
     struct Case {
         const char* name;

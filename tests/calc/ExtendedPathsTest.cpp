@@ -16,9 +16,9 @@
 namespace velmora {
 namespace {
 
-using soft_detail::kInvalid;
-using soft_detail::kOverflow;
-using soft_detail::kZeroDivide;
+using fault::kInvalid;
+using fault::kOverflow;
+using fault::kZeroDivide;
 
 enum class Op { Add, Sub, Mul, Div };
 

@@ -17,9 +17,9 @@
 namespace velmora {
 namespace {
 
-using soft_detail::kInvalid;
-using soft_detail::kOverflow;
-using soft_detail::kZeroDivide;
+using fault::kInvalid;
+using fault::kOverflow;
+using fault::kZeroDivide;
 
 std::string Hex(ExtendedBits bits) {
     char text[40];

@@ -1,0 +1,83 @@
+#include "web/core/Calculator.h"
+
+#include <utility>
+#include <variant>
+
+#include "calc/Commission.h"
+#include "calc/ControlNames.h"
+#include "calc/Errors.h"
+#include "calc/OwnTariff.h"
+
+namespace velmora::web {
+namespace {
+
+Field FieldOrThrow(std::string_view name) {
+    if (const auto field = FieldNamed(name)) return *field;
+    throw WrongCall("no field named '" + std::string(name) + "'");
+}
+
+}  // namespace
+
+Calculator::Calculator() {
+    m_calc.SelectCommission(kStartCommission);
+}
+
+void Calculator::setText(std::string_view field, std::string text) {
+    m_texts[FieldOrThrow(field)] = std::move(text);
+}
+
+std::string Calculator::text(std::string_view field) const {
+    return text(FieldOrThrow(field));
+}
+
+std::string Calculator::text(Field field) const {
+    const auto it = m_texts.find(field);
+    return it == m_texts.end() ? std::string() : it->second;
+}
+
+void Calculator::setText(Field field, const std::string& text) {
+    m_texts[field] = text;
+}
+
+std::optional<PressError> Calculator::press(std::string_view button) {
+    const ButtonHandler* handler = ButtonNamed(button);
+    if (handler == nullptr) throw WrongCall("no button named '" + std::string(button) + "'");
+    try {
+        (m_calc.*handler->click)(*this);
+    } catch (const Exception& error) {
+        return PressError{std::string(error.kind()), error.message(),
+                          ErrorBoxText(error.message())};
+    }
+    return std::nullopt;
+}
+
+void Calculator::selectOption(std::string_view item) {
+    const auto option = CommissionItemNamed(item);
+    if (!option) throw WrongCall("no tariff option named '" + std::string(item) + "'");
+    m_calc.SelectCommission(*option);
+}
+
+std::optional<std::string> Calculator::selectOwnTariff(const OwnTariffTexts& parts) {
+    const OwnTariff defaults;
+    const std::string exchange = parts.exchange.value_or(ShareText(defaults.exchange, '.'));
+    const auto parsed =
+        ParseOwnTariff(parts.broker.value_or(ShareText(defaults.broker, '.')), exchange,
+                       parts.exchangeExit.value_or(exchange),
+                       parts.minimumPerOrder.value_or(RoublesText(defaults.minimumPerOrder, '.')),
+                       parts.fixedPerOrder.value_or(RoublesText(defaults.fixedPerOrder, '.')));
+    if (const auto* error = std::get_if<OwnTariffError>(&parsed)) return error->message;
+    m_calc.SelectOwnTariff(std::get<OwnTariff>(parsed));
+    return std::nullopt;
+}
+
+std::string_view Calculator::option() const {
+    if (const auto item = m_calc.DefaultItem()) return CommissionItemName(*item);
+    return "own";
+}
+
+std::string_view Calculator::profitColor() const {
+    if (!m_profitColor) return "default";
+    return *m_profitColor == ProfitColor::Green ? "green" : "red";
+}
+
+}  // namespace velmora::web

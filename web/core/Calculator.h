@@ -1,0 +1,97 @@
+#pragma once
+// The calculator as the web module offers it: the main window's state with its
+// fields held as texts under their control names, the handlers run by button
+// name, each press's error caught at its edge as the window catches it. Plain
+// C++, so that the native build runs exactly what the module runs.
+// Calculator c; c.setText("price", "100"); c.press("calc_button"); c.text("long") == "100.2002"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "calc/TradeCalculator.h"
+
+namespace velmora::web {
+
+// A name the module does not know, or a part that is no text: the caller's
+// mistake, not a calculator error.
+class WrongCall : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// How a press ended early: the error's kind (its class name), its message and
+// the error box's text.
+struct PressError {
+    std::string kind;
+    std::string message;
+    std::string boxText;
+    friend bool operator==(const PressError&, const PressError&) = default;
+};
+
+// An own tariff's parts as the dialog takes them; an absent part keeps its default.
+struct OwnTariffTexts {
+    std::optional<std::string> broker;
+    std::optional<std::string> exchange;
+    std::optional<std::string> exchangeExit;  // the entry's share when missing
+    std::optional<std::string> minimumPerOrder;
+    std::optional<std::string> fixedPerOrder;
+};
+
+// The parts by the names the module's callers give them.
+struct OwnTariffPart {
+    std::string_view name;
+    std::optional<std::string> OwnTariffTexts::*text;
+};
+inline constexpr std::array<OwnTariffPart, 5> kOwnTariffParts = {{
+    {"broker", &OwnTariffTexts::broker},
+    {"exchange", &OwnTariffTexts::exchange},
+    {"exchangeExit", &OwnTariffTexts::exchangeExit},
+    {"minimumPerOrder", &OwnTariffTexts::minimumPerOrder},
+    {"fixedPerOrder", &OwnTariffTexts::fixedPerOrder},
+}};
+
+class Calculator final : private TradeFields {
+  public:
+    // Fresh, with the start-up tariff in force and "." as the separator.
+    Calculator();
+
+    void setSeparator(std::string_view separator) { m_calc.SetDecimalSeparator(separator); }
+    const std::string& separator() const { return m_calc.DecimalSeparator(); }
+
+    // By control name; WrongCall for any other. A field never set reads "".
+    void setText(std::string_view field, std::string text);
+    std::string text(std::string_view field) const;
+
+    // Runs the button's handler; what its steps wrote before an error stays.
+    // WrongCall for a name that is no such button.
+    std::optional<PressError> press(std::string_view button);
+
+    // One of the four options by its menu item's name; WrongCall for the
+    // heading or any other name.
+    void selectOption(std::string_view item);
+    // Puts the tariff in force, or returns the dialog's rejection message with
+    // the tariff in force unchanged.
+    std::optional<std::string> selectOwnTariff(const OwnTariffTexts& parts);
+
+    // The option drawn bold, "own" while an own tariff is in force.
+    std::string_view option() const;
+    // "default" until a profit has been shown, then "green" or "red".
+    std::string_view profitColor() const;
+
+    const TradeCalculator& core() const { return m_calc; }
+
+  private:
+    std::string text(Field field) const override;
+    void setText(Field field, const std::string& text) override;
+    void setProfitColor(ProfitColor color) override { m_profitColor = color; }
+
+    TradeCalculator m_calc;
+    std::map<Field, std::string> m_texts;
+    std::optional<ProfitColor> m_profitColor;
+};
+
+}  // namespace velmora::web

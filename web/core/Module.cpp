@@ -1,0 +1,123 @@
+// The JavaScript face of web::Calculator: texts in and out as JavaScript
+// strings, a press's error as a plain object, a wrong name as a thrown Error.
+// Nothing is decided here; every rule is the core's.
+
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <utility>
+
+#include "web/core/Calculator.h"
+
+namespace {
+
+using emscripten::val;
+using velmora::web::Calculator;
+using velmora::web::WrongCall;
+
+EM_JS(void, ThrowJavaScriptError, (const char* message),
+      { throw new Error(UTF8ToString(message)); });
+
+// A caller's wrong name ends the call as a JavaScript Error. The C++ error and
+// everything the call built are gone first, since a JavaScript throw runs no
+// C++ destructor; the message waits in a buffer that nothing has to free.
+template <typename Call>
+auto Guarded(Call call) -> decltype(call()) {
+    static std::string message;
+    try {
+        return call();
+    } catch (const WrongCall& error) {
+        message = error.what();
+    }
+    ThrowJavaScriptError(message.c_str());
+    __builtin_unreachable();
+}
+
+void SetSeparator(Calculator& calc, const std::string& separator) {
+    calc.setSeparator(separator);
+}
+
+std::string Separator(const Calculator& calc) {
+    return calc.separator();
+}
+
+void SetText(Calculator& calc, const std::string& field, const std::string& text) {
+    Guarded([&] { calc.setText(field, text); });
+}
+
+std::string Text(const Calculator& calc, const std::string& field) {
+    return Guarded([&] { return calc.text(field); });
+}
+
+val Press(Calculator& calc, const std::string& button) {
+    return Guarded([&] {
+        const auto error = calc.press(button);
+        if (!error) return val::null();
+        val result = val::object();
+        result.set("kind", error->kind);
+        result.set("message", error->message);
+        result.set("boxText", error->boxText);
+        return result;
+    });
+}
+
+void SelectOption(Calculator& calc, const std::string& item) {
+    Guarded([&] { calc.selectOption(item); });
+}
+
+// Each part a text; an absent one (undefined or null) keeps its default, and
+// names the core does not know yet are not read at all.
+val SelectOwnTariff(Calculator& calc, const val& parts) {
+    return Guarded([&] {
+        velmora::web::OwnTariffTexts texts;
+        for (const auto& part : velmora::web::kOwnTariffParts) {
+            const val value = parts[std::string(part.name)];
+            if (value.isUndefined() || value.isNull()) continue;
+            if (!value.isString()) {
+                throw WrongCall("own tariff part '" + std::string(part.name) + "' is not a text");
+            }
+            texts.*part.text = value.as<std::string>();
+        }
+        const auto rejection = calc.selectOwnTariff(texts);
+        return rejection ? val(*rejection) : val::null();
+    });
+}
+
+std::string Option(const Calculator& calc) {
+    return std::string(calc.option());
+}
+
+std::string ProfitColor(const Calculator& calc) {
+    return std::string(calc.profitColor());
+}
+
+// Decimal strings: the amounts reach 2^63, past a JavaScript number's exact integers.
+val Stored(const Calculator& calc) {
+    const velmora::TradeCalculator& core = calc.core();
+    val result = val::object();
+    result.set("LongLevel", std::to_string(core.LongLevel()));
+    result.set("ShortLevel", std::to_string(core.ShortLevel()));
+    result.set("Profit", std::to_string(core.Profit()));
+    result.set("TargetLong", std::to_string(core.TargetLong()));
+    result.set("TargetShort", std::to_string(core.TargetShort()));
+    return result;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(velmora) {
+    emscripten::class_<Calculator>("Calculator")
+        .constructor<>()
+        .function("setSeparator", &SetSeparator)
+        .function("separator", &Separator)
+        .function("setText", &SetText)
+        .function("text", &Text)
+        .function("press", &Press)
+        .function("selectOption", &SelectOption)
+        .function("selectOwnTariff", &SelectOwnTariff)
+        .function("option", &Option)
+        .function("profitColor", &ProfitColor)
+        .function("stored", &Stored);
+}
