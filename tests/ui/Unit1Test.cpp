@@ -303,6 +303,21 @@ class Unit1Test : public QObject {
         QCOMPARE(form->target_long2->caption(), QString("200.2002"));
     }
 
+    // The box's own event loop runs once the handler's catch is left, so no
+    // event it dispatches runs with the error still in hand.
+    void theErrorBoxIsShownOutsideTheCatch() {
+        ErrorBoxAnswerer watcher;
+        Type(form->price, " 12 ");
+        Click(form->calc_button);
+        Click(form->switch_button);
+        Type(form->price2, "100");
+        Type(form->vol2, "0");
+        Type(form->my_profit2, "1000");
+        Click(form->calc2_button);
+        QCOMPARE(watcher.shown, 2);
+        QVERIFY(!watcher.shownInsideCatch);
+    }
+
     void typedMarkupIsShownAsPlainText() {
         ErrorBoxAnswerer watcher;
         Type(form->price, "100");
