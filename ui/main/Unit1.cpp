@@ -240,7 +240,6 @@ void TForm1::bindKeys() {
     m_input.openMenu = [this](const QPoint& globalPos, const QWidget* over) {
         openPopup(globalPos, over);
     };
-    m_input.localeChanged = [this] { readDecimalSeparator(); };
 }
 
 void TForm1::FormCreate() {
@@ -418,6 +417,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+    // The one place: Qt hands the application's locale change on to each
+    // window, and a change of the window's own comes here too.
     if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
     QWidget::changeEvent(event);
 }
