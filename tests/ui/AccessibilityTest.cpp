@@ -6,11 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/a11y/Accessibility.h"
 #include "ui/about/Unit2.h"
 #include "ui/main/Unit1.h"
@@ -40,24 +41,11 @@ void Press(QObject* object) {
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
-    QTemporaryDir config;
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
   private slots:
-    void initTestCase() {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        if (form->Popup1->isVisible()) form->Popup1->close();
-        form.reset();
-    }
+    void init() { QVERIFY(form.open()); }
+    void cleanup() { form.close(); }
 
     void theWindowsAreWindowsNamedByTheProduct() {
         QAccessibleInterface* main = Iface(form.get());
@@ -330,5 +318,5 @@ class AccessibilityTest : public QObject {
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+VELMORA_WINDOW_TEST_MAIN(AccessibilityTest)
 #include "AccessibilityTest.moc"

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "tests/support/WindowTestMain.h"
 #include "ui/about/Contact.h"
 #include "ui/about/JpegPicture.h"
 #include "ui/about/Unit2.h"
@@ -586,5 +587,5 @@ class Unit2Test : public QObject {
     std::unique_ptr<TForm2> m_form;
 };
 
-QTEST_MAIN(Unit2Test)
+VELMORA_WINDOW_TEST_MAIN(Unit2Test)
 #include "Unit2Test.moc"
