@@ -238,6 +238,40 @@ class Unit2Test : public QObject {
         QVERIFY(form.Label1->geometry().bottom() < 97);
     }
 
+    // Most runs never open the window: its controls are made when it is first
+    // shown or drawn, and are then the ones every later showing uses.
+    void controlsAreMadeAtTheFirstShowing() {
+        TForm2& form = *m_form;
+        QVERIFY(form.findChildren<QWidget*>().isEmpty());
+        QCOMPARE(form.size(), QSize(411, 97));
+        QWidget* shownImage = nullptr;
+        QWidget* shownLabel = nullptr;
+        const ModalRun run = showModalRunning(form, [&] {
+            shownImage = form.findChild<QWidget*>(QStringLiteral("Image1"));
+            shownLabel = form.findChild<QWidget*>(QStringLiteral("Label1"));
+            if (shownImage && shownLabel && shownImage->isVisible() && shownLabel->isVisible()) {
+                form.Image1Click();
+            }
+        });
+        QVERIFY(run.ok());
+        QVERIFY(shownImage != nullptr);
+        QCOMPARE(shownImage, static_cast<QWidget*>(form.Image1));
+        QCOMPARE(shownLabel, static_cast<QWidget*>(form.Label1));
+        QCOMPARE(form.findChildren<QWidget*>().size(), 2);
+    }
+
+    void drawnHiddenHasItsControls() {
+        TForm2& form = *m_form;
+        const QImage shot = form.grab().toImage();
+        QCOMPARE(form.findChildren<QWidget*>().size(), 2);
+        QVERIFY(form.findChild<QLabel*>(QStringLiteral("Label1")) != nullptr);
+        int dark = 0;
+        for (int y = 0; y < 97; ++y) {
+            for (int x = 0; x < 100; ++x) dark += qGray(shot.pixel(x, y)) < 100;
+        }
+        QVERIFY2(dark > 2000, "the bull is drawn");
+    }
+
     void pictureDrawnUnscaledFromTheCornerOnWhite() {
         TForm2& form = *m_form;
         const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
