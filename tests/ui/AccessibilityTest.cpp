@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalRun.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/a11y/Accessibility.h"
 #include "ui/about/Unit2.h"
@@ -265,16 +266,9 @@ class AccessibilityTest : public QObject {
         QVERIFY(!iface->text(QAccessible::Description).isEmpty());
         QStringList links;
         about.setMailOpener([&](const QString& link) { links << link; });
-        QTimer::singleShot(0, &about, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&about));
-            Press(control);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, &about, [&] { about.close(); });
-        watchdog.start(10000);
-        about.showModal();
-        QVERIFY(watchdog.isActive());
+        const ModalRun run = showModalRunning(about, [&] { Press(control); });
+        QVERIFY(run.exposed);
+        QVERIFY(!run.hung);
         QVERIFY(!about.isVisible());
         QCOMPARE(links.size(), mails ? 1 : 0);
         if (mails) QVERIFY(links.first().startsWith("mailto:"));
@@ -283,8 +277,7 @@ class AccessibilityTest : public QObject {
     void whileTheAboutWindowIsShownTheMainWindowTakesNoPress() {
         TForm2 about(form.get());
         bool menuOpened = false;
-        QTimer::singleShot(0, &about, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const ModalRun run = showModalRunning(about, [&] {
             Press(form->switch_button);
             Iface(form.get())
                 ->actionInterface()
@@ -293,12 +286,8 @@ class AccessibilityTest : public QObject {
             menuOpened = form->Popup1->isVisible();
             Press(about.Image1);
         });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, &about, [&] { about.close(); });
-        watchdog.start(10000);
-        about.showModal();
-        QVERIFY(watchdog.isActive());
+        QVERIFY(run.exposed);
+        QVERIFY(!run.hung);
         QTest::qWait(50);
         QVERIFY(!menuOpened);
         QVERIFY(form->direct->isVisible());

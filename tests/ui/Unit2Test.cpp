@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "tests/support/ModalRun.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/about/Contact.h"
 #include "ui/about/JpegPicture.h"
@@ -48,32 +49,6 @@ class StandInMain : public QWidget {
     int m_keyPresses = 0;
     int m_contextMenus = 0;
 };
-
-struct ModalRun {
-    int result = -1;
-    bool exposed = false;
-    bool hung = false;
-    bool ok() const { return exposed && !hung; }
-};
-
-// Runs `inside` from within the About window's modal loop; `inside` should close the
-// window. A loop that does not end is closed after a while and reported as hung.
-ModalRun showModalRunning(TForm2& form, std::function<void()> inside) {
-    ModalRun run;
-    QTimer::singleShot(0, &form, [&form, &run, inside] {
-        run.exposed = QTest::qWaitForWindowExposed(&form);
-        inside();
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        run.hung = true;
-        form.close();
-    });
-    watchdog.start(10000);
-    run.result = form.showModal();
-    return run;
-}
 
 // Clicks through the window, so that the platform's hit test picks the control.
 void clickAt(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
