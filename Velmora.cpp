@@ -1,5 +1,6 @@
 // The program block: the application object, the two windows, the loop.
 #include <QApplication>
+#include <memory>
 #include <optional>
 
 #include "ui/about/Unit2.h"
@@ -18,11 +19,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     setApplicationIcon();
 
-    Form1 = new TForm1();
-    Form2 = new TForm2(Form1);
-    Form1->show();
-    const int result = QApplication::exec();
-    delete Form2;
-    delete Form1;
-    return result;
+    // One owner each: the program block owns the main window, and the main
+    // window, as its Qt parent, the About window, which ends with it.
+    const std::unique_ptr<TForm1> mainWindow(new TForm1());
+    Form2 = new TForm2(mainWindow.get());
+    mainWindow->show();
+    return QApplication::exec();
 }

@@ -19,7 +19,8 @@
 
 #include "calc/NumberText.h"
 #include "tests/support/ErrorBoxAnswerer.h"
-#include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/main/Unit1.h"
 
 using velmora::Field;
@@ -66,7 +67,7 @@ bool QuotesText(const QString& box, const std::string& text) {
 
 class HostileInputTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
     std::unique_ptr<ErrorBoxAnswerer> answerer;
 
     QAbstractButton* buttonOf(Button b) const {
@@ -219,15 +220,12 @@ class HostileInputTest : public QObject {
     void initTestCase() { testLogHandler = qInstallMessageHandler(DropSizeHintNotice); }
     void cleanupTestCase() { qInstallMessageHandler(testLogHandler); }
     void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form.open());
         answerer = std::make_unique<ErrorBoxAnswerer>();
     }
     void cleanup() {
         answerer.reset();
-        form.reset();
+        form.close();
     }
 
     void megabytePastedIntoEachField_data() {
@@ -380,14 +378,6 @@ class HostileInputTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    // The tests type and read "." as the separator, whatever the machine's locale.
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
-    const TemporaryConfigHome configHome;
-    QApplication app(argc, argv);
-    HostileInputTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(HostileInputTest)
 
 #include "HostileInputTest.moc"

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <exception>
 #include <vector>
 
 class ErrorBoxAnswerer : public QObject {
@@ -24,6 +25,8 @@ class ErrorBoxAnswerer : public QObject {
     Qt::TextFormat format = Qt::AutoText;
     qsizetype buttons = 0;
     bool onTop = false;
+    // A box was shown while the error it tells of was still being handled.
+    bool shownInsideCatch = false;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,6 +43,7 @@ class ErrorBoxAnswerer : public QObject {
         format = box->textFormat();
         buttons = box->buttons().size();
         onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        shownInsideCatch |= std::current_exception() != nullptr;
         QPointer<QMessageBox> guard(box);
         QMetaObject::invokeMethod(
             box,

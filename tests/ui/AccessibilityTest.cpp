@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalRun.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/a11y/Accessibility.h"
 #include "ui/about/Unit2.h"
 #include "ui/main/Unit1.h"
@@ -40,24 +42,11 @@ void Press(QObject* object) {
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
-    QTemporaryDir config;
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
   private slots:
-    void initTestCase() {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        if (form->Popup1->isVisible()) form->Popup1->close();
-        form.reset();
-    }
+    void init() { QVERIFY(form.open()); }
+    void cleanup() { form.close(); }
 
     void theWindowsAreWindowsNamedByTheProduct() {
         QAccessibleInterface* main = Iface(form.get());
@@ -277,16 +266,9 @@ class AccessibilityTest : public QObject {
         QVERIFY(!iface->text(QAccessible::Description).isEmpty());
         QStringList links;
         about.setMailOpener([&](const QString& link) { links << link; });
-        QTimer::singleShot(0, &about, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&about));
-            Press(control);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, &about, [&] { about.close(); });
-        watchdog.start(10000);
-        about.showModal();
-        QVERIFY(watchdog.isActive());
+        const ModalRun run = showModalRunning(about, [&] { Press(control); });
+        QVERIFY(run.exposed);
+        QVERIFY(!run.hung);
         QVERIFY(!about.isVisible());
         QCOMPARE(links.size(), mails ? 1 : 0);
         if (mails) QVERIFY(links.first().startsWith("mailto:"));
@@ -295,8 +277,7 @@ class AccessibilityTest : public QObject {
     void whileTheAboutWindowIsShownTheMainWindowTakesNoPress() {
         TForm2 about(form.get());
         bool menuOpened = false;
-        QTimer::singleShot(0, &about, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const ModalRun run = showModalRunning(about, [&] {
             Press(form->switch_button);
             Iface(form.get())
                 ->actionInterface()
@@ -305,12 +286,8 @@ class AccessibilityTest : public QObject {
             menuOpened = form->Popup1->isVisible();
             Press(about.Image1);
         });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, &about, [&] { about.close(); });
-        watchdog.start(10000);
-        about.showModal();
-        QVERIFY(watchdog.isActive());
+        QVERIFY(run.exposed);
+        QVERIFY(!run.hung);
         QTest::qWait(50);
         QVERIFY(!menuOpened);
         QVERIFY(form->direct->isVisible());
@@ -330,5 +307,5 @@ class AccessibilityTest : public QObject {
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+VELMORA_WINDOW_TEST_MAIN(AccessibilityTest)
 #include "AccessibilityTest.moc"

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/about/Unit2.h"
 #include "ui/main/Placement.h"
 #include "ui/main/Unit1.h"
@@ -43,8 +45,8 @@ class CreationWatch : public QObject {
 
 class DesktopTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> about;
+    MainWindowFixture form;
+    QPointer<TForm2> about;
 
     // Runs `inside` once the About window is shown modally, then closes it by a
     // click. Returns false when it was not shown, or its loop did not end.
@@ -74,16 +76,11 @@ class DesktopTest : public QObject {
 
   private slots:
     void init() {
-        Form1 = nullptr;
-        form = std::make_unique<TForm1>();
-        about = std::make_unique<TForm2>(form.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form.make();
+        about = form.makeAbout();
+        QVERIFY(form.show());
     }
-    void cleanup() {
-        about.reset();
-        form.reset();
-    }
+    void cleanup() { form.close(); }
 
     void fitInsideMovesTheLeastDistance_data() {
         QTest::addColumn<QRect>("window");
@@ -133,11 +130,12 @@ class DesktopTest : public QObject {
         cleanup();
         Form1 = nullptr;
         CreationWatch watch;
-        form = std::make_unique<TForm1>();
+        // Made by hand: the fixture would set Form1 after the fact.
+        const auto made = std::make_unique<TForm1>();
         QVERIFY(watch.seen);
-        QCOMPARE(watch.window, form.get());
-        QCOMPARE(watch.form1AtFirstChild, form.get());
-        QCOMPARE(Form1, form.get());
+        QCOMPARE(watch.window, made.get());
+        QCOMPARE(watch.form1AtFirstChild, made.get());
+        QCOMPARE(Form1, made.get());
     }
 
     void aboutIsADialogOfTheStrip() {
@@ -208,5 +206,5 @@ class DesktopTest : public QObject {
     }
 };
 
-QTEST_MAIN(DesktopTest)
+VELMORA_WINDOW_TEST_MAIN(DesktopTest)
 #include "DesktopTest.moc"

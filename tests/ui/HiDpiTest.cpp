@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/main/Unit1.h"
 #include "ui/platform/Startup.h"
 
@@ -69,18 +71,15 @@ QRect InkBox(const QImage& with, const QImage& without) {
 
 class HiDpiTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
     qreal scale = 1;
 
   private slots:
     void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form.open());
         scale = form->devicePixelRatioF();
     }
-    void cleanup() { form.reset(); }
+    void cleanup() { form.close(); }
 
     void scaleIsTheOneAskedFor() {
         const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
@@ -245,5 +244,5 @@ class HiDpiTest : public QObject {
     }
 };
 
-QTEST_MAIN(HiDpiTest)
+VELMORA_WINDOW_TEST_MAIN(HiDpiTest)
 #include "HiDpiTest.moc"

@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/about/Unit2.h"
 #include "ui/main/Unit1.h"
 
@@ -104,8 +106,8 @@ int InkRightOfCaption(QMenu* menu, QAction* action) {
 
 class KeyboardTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> about;
+    MainWindowFixture form;
+    QPointer<TForm2> about;
 
     void activate() {
         form->activateWindow();
@@ -131,19 +133,13 @@ class KeyboardTest : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        about = std::make_unique<TForm2>(form.get());
+        form.make();
+        about = form.makeAbout();
         about->setMailOpener([](const QString&) { QFAIL("a key opened the mail link"); });
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form.show());
         QGuiApplication::clipboard()->setText("before");
     }
-    void cleanup() {
-        if (form->Popup1->isVisible()) form->Popup1->close();
-        about.reset();
-        form.reset();
-    }
+    void cleanup() { form.close(); }
 
     void enterInAFieldRunsItsModesPressAndKeepsTheFocus_data() {
         QTest::addColumn<QString>("field");
@@ -567,13 +563,6 @@ class KeyboardTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    // The tests type and read "." as the separator, whatever the machine's locale.
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
-    QApplication app(argc, argv);
-    KeyboardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(KeyboardTest)
 
 #include "KeyboardTest.moc"

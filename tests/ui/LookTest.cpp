@@ -10,11 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/main/Unit1.h"
 #include "ui/widgets/QtLook.h"
 
@@ -104,19 +105,14 @@ bool Holds(const QImage& image, QRgb colour) {
 
 class LookTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
-    void openWindow() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void openWindow() { QVERIFY(form.open()); }
 
   private slots:
     void initTestCase() { QVERIFY2(IsSerifDesktop(), "the serif desktop is not in force"); }
     void cleanup() {
-        form.reset();
+        form.close();
         QApplication::setPalette(QPalette());
     }
 
@@ -243,12 +239,11 @@ class FallbackTest : public QObject {
 
 int main(int argc, char* argv[]) {
     // fontconfig reads the user's file once, when the application starts.
-    QTemporaryDir home;
+    const TemporaryConfigHome home;
     QDir(home.path()).mkpath(QStringLiteral("fontconfig"));
     QFile config(home.filePath(QStringLiteral("fontconfig/fonts.conf")));
     if (!config.open(QIODevice::WriteOnly) || config.write(kSerifDesktop) < 0) return 2;
     config.close();
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
 
     const bool withoutTahoma = argc > 1 && qstrcmp(argv[argc - 1], "--without-tahoma") == 0;
     if (withoutTahoma) --argc;

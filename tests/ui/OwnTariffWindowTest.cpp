@@ -17,7 +17,8 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
-#include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/main/Unit1.h"
 #include "ui/tariffs/OwnTariffDialog.h"
 #include "ui/tariffs/OwnTariffMenu.h"
@@ -93,14 +94,9 @@ void TypeInto(QLineEdit* field, const QString& text) {
 
 class OwnTariffWindowTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
-    void makeForm() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void makeForm() { QVERIFY(form.open()); }
     // The menu's items while it is open, by name, top to bottom.
     QStringList openMenuNames() {
         form->openPopup(form->mapToGlobal(QPoint(0, 0)));
@@ -134,10 +130,7 @@ class OwnTariffWindowTest : public QObject {
         QFile::remove(ConfigFile());
         QDir(QFileInfo(ConfigFile()).absolutePath()).removeRecursively();
     }
-    void cleanup() {
-        if (form && form->Popup1->isVisible()) form->Popup1->close();
-        form.reset();
-    }
+    void cleanup() { form.close(); }
 
     void dialogAcceptsGoodInput_data() {
         QTest::addColumn<QString>("broker");
@@ -510,13 +503,6 @@ class OwnTariffWindowTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
-    const TemporaryConfigHome configHome;
-    QApplication app(argc, argv);
-    OwnTariffWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(OwnTariffWindowTest)
 
 #include "OwnTariffWindowTest.moc"

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/tariffs/Settings.h"
 
 using velmora::CommissionItem;
@@ -82,14 +83,13 @@ const QByteArray kOneGood = "[General]\nStartupTariff=Own1\n\n" + kOneTariff;
 
 class SettingsTest : public QObject {
     Q_OBJECT
-    std::optional<QTemporaryDir> home;
+    std::optional<TemporaryConfigHome> home;
     QString path;
 
   private slots:
     void init() {
         home.emplace();
         QVERIFY(home->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path()));
         path = Settings::defaultPath();
     }
 
@@ -402,8 +402,7 @@ class SettingsTest : public QObject {
 
 int main(int argc, char** argv) {
     // Before anything of Qt reads it: never the real ~/.config.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    const TemporaryConfigHome home;
     QCoreApplication app(argc, argv);
     SettingsTest test;
     return QTest::qExec(&test, argc, argv);

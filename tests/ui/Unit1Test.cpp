@@ -12,7 +12,8 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
-#include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/main/Layout.h"
 #include "ui/main/Unit1.h"
 
@@ -47,19 +48,11 @@ QRgb PixelOf(QWidget* widget, int x, int y) {
 
 class Unit1Test : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
   private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        if (form->Popup1->isVisible()) form->Popup1->close();
-        form.reset();
-    }
+    void init() { QVERIFY(form.open()); }
+    void cleanup() { form.close(); }
 
     void startsAsTheBorderlessStripAtItsPlace() {
         QCOMPARE(form->size(), QSize(532, 99));
@@ -303,6 +296,21 @@ class Unit1Test : public QObject {
         QCOMPARE(form->target_long2->caption(), QString("200.2002"));
     }
 
+    // The box's own event loop runs once the handler's catch is left, so no
+    // event it dispatches runs with the error still in hand.
+    void theErrorBoxIsShownOutsideTheCatch() {
+        ErrorBoxAnswerer watcher;
+        Type(form->price, " 12 ");
+        Click(form->calc_button);
+        Click(form->switch_button);
+        Type(form->price2, "100");
+        Type(form->vol2, "0");
+        Type(form->my_profit2, "1000");
+        Click(form->calc2_button);
+        QCOMPARE(watcher.shown, 2);
+        QVERIFY(!watcher.shownInsideCatch);
+    }
+
     void typedMarkupIsShownAsPlainText() {
         ErrorBoxAnswerer watcher;
         Type(form->price, "100");
@@ -503,14 +511,6 @@ class Unit1Test : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    // The tests type and read "." as the separator, whatever the machine's locale.
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
-    const TemporaryConfigHome configHome;
-    QApplication app(argc, argv);
-    Unit1Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(Unit1Test)
 
 #include "Unit1Test.moc"

@@ -16,6 +16,8 @@
 #include <memory>
 #include <random>
 
+#include "tests/support/ModalRun.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/about/Contact.h"
 #include "ui/about/JpegPicture.h"
 #include "ui/about/Unit2.h"
@@ -47,32 +49,6 @@ class StandInMain : public QWidget {
     int m_keyPresses = 0;
     int m_contextMenus = 0;
 };
-
-struct ModalRun {
-    int result = -1;
-    bool exposed = false;
-    bool hung = false;
-    bool ok() const { return exposed && !hung; }
-};
-
-// Runs `inside` from within the About window's modal loop; `inside` should close the
-// window. A loop that does not end is closed after a while and reported as hung.
-ModalRun showModalRunning(TForm2& form, std::function<void()> inside) {
-    ModalRun run;
-    QTimer::singleShot(0, &form, [&form, &run, inside] {
-        run.exposed = QTest::qWaitForWindowExposed(&form);
-        inside();
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        run.hung = true;
-        form.close();
-    });
-    watchdog.start(10000);
-    run.result = form.showModal();
-    return run;
-}
 
 // Clicks through the window, so that the platform's hit test picks the control.
 void clickAt(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
@@ -235,6 +211,40 @@ class Unit2Test : public QObject {
         QCOMPARE(form.Label1->font().pixelSize(), 9);
         QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(128, 128, 128));
         QVERIFY(form.Label1->geometry().bottom() < 97);
+    }
+
+    // Most runs never open the window: its controls are made when it is first
+    // shown or drawn, and are then the ones every later showing uses.
+    void controlsAreMadeAtTheFirstShowing() {
+        TForm2& form = *m_form;
+        QVERIFY(form.findChildren<QWidget*>().isEmpty());
+        QCOMPARE(form.size(), QSize(411, 97));
+        QWidget* shownImage = nullptr;
+        QWidget* shownLabel = nullptr;
+        const ModalRun run = showModalRunning(form, [&] {
+            shownImage = form.findChild<QWidget*>(QStringLiteral("Image1"));
+            shownLabel = form.findChild<QWidget*>(QStringLiteral("Label1"));
+            if (shownImage && shownLabel && shownImage->isVisible() && shownLabel->isVisible()) {
+                form.Image1Click();
+            }
+        });
+        QVERIFY(run.ok());
+        QVERIFY(shownImage != nullptr);
+        QCOMPARE(shownImage, static_cast<QWidget*>(form.Image1));
+        QCOMPARE(shownLabel, static_cast<QWidget*>(form.Label1));
+        QCOMPARE(form.findChildren<QWidget*>().size(), 2);
+    }
+
+    void drawnHiddenHasItsControls() {
+        TForm2& form = *m_form;
+        const QImage shot = form.grab().toImage();
+        QCOMPARE(form.findChildren<QWidget*>().size(), 2);
+        QVERIFY(form.findChild<QLabel*>(QStringLiteral("Label1")) != nullptr);
+        int dark = 0;
+        for (int y = 0; y < 97; ++y) {
+            for (int x = 0; x < 100; ++x) dark += qGray(shot.pixel(x, y)) < 100;
+        }
+        QVERIFY2(dark > 2000, "the bull is drawn");
     }
 
     void pictureDrawnUnscaledFromTheCornerOnWhite() {
@@ -586,5 +596,5 @@ class Unit2Test : public QObject {
     std::unique_ptr<TForm2> m_form;
 };
 
-QTEST_MAIN(Unit2Test)
+VELMORA_WINDOW_TEST_MAIN(Unit2Test)
 #include "Unit2Test.moc"

@@ -99,34 +99,54 @@ TForm2::TForm2(QWidget* mainForm)
     setPalette(white);
     setAutoFillBackground(true);
 
-    Image1 = new PictureBox(bannerJpeg(), this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    makePressable(Image1);
-    Image1->setGeometry(kImage1Rect);
-    Image1->setAccessibleName(QStringLiteral("Velmora"));
-    Image1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
+    setMailOpener({});
+    FormCreate();
+}
 
-    Label1 = new QLabel(QString::fromLatin1(kContactAddress), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+void TForm2::buildControls() {
+    if (Image1.m_control) return;
+    auto* image = new PictureBox(bannerJpeg(), this);
+    Image1.m_control = image;
+    image->setObjectName(QStringLiteral("Image1"));
+    makePressable(image);
+    image->setGeometry(kImage1Rect);
+    image->setAccessibleName(QStringLiteral("Velmora"));
+    image->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
+
+    auto* label = new QLabel(QString::fromLatin1(kContactAddress), this);
+    Label1.m_control = label;
+    label->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("Arial"));
     // A fixed Latin address: no search for fallback faces at start-up.
     font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(kLabel1FontPixels);
-    Label1->setFont(font);
-    QPalette gray = white;
+    label->setFont(font);
+    QPalette gray = palette();
     gray.setColor(QPalette::WindowText, kGray);
-    Label1->setPalette(gray);
-    Label1->setAutoFillBackground(true);
-    Label1->move(kLabel1Pos);
-    Label1->adjustSize();
+    label->setPalette(gray);
+    label->setAutoFillBackground(true);
+    label->move(kLabel1Pos);
+    label->adjustSize();
 
-    Image1->installEventFilter(this);
-    Label1->installEventFilter(this);
-    makePressable(Label1, QAccessible::Link);
-    Label1->setAccessibleName(QString::fromLatin1(kContactAddress));
-    Label1->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
-    setMailOpener({});
-    FormCreate();
+    image->installEventFilter(this);
+    label->installEventFilter(this);
+    makePressable(label, QAccessible::Link);
+    label->setAccessibleName(QString::fromLatin1(kContactAddress));
+    label->setAccessibleDescription(QStringLiteral("Написать письмо автору"));
+}
+
+void TForm2::setVisible(bool visible) {
+    if (visible) buildControls();
+    QWidget::setVisible(visible);
+}
+
+bool TForm2::event(QEvent* event) {
+    // Polished along with the main window when that is first shown, which is
+    // no reason to make them; polished to be drawn while hidden, it is.
+    if (event->type() == QEvent::Polish && (m_mainForm == nullptr || m_mainForm->isVisible())) {
+        buildControls();
+    }
+    return QWidget::event(event);
 }
 
 TForm2::~TForm2() {
@@ -136,8 +156,9 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
-    // Less 1 on purpose: the image control reaches one pixel past the window's edges.
-    setFixedSize(Image1->width() - 1, Image1->height() - 1);
+    // Less 1 on purpose: the image control reaches one pixel past the window's
+    // edges. Its laid-out size, so that the control need not be made yet.
+    setFixedSize(kImage1Rect.width() - 1, kImage1Rect.height() - 1);
 }
 
 void TForm2::setMailOpener(MailOpener opener) {
@@ -203,7 +224,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Image1 && watched != Label1) {
+    if (watched != Image1.m_control && watched != Label1.m_control) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -223,7 +244,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
             if (!static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
                 return true;
             }
-            if (watched == Label1) {
+            if (watched == Label1.m_control) {
                 Label1Click();
             } else {
                 Image1Click();

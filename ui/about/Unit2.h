@@ -14,6 +14,28 @@ class QEventLoop;
 
 namespace velmora::ui {
 
+class TForm2;
+
+// A control of the About window, made the first time it is asked for or the
+// window is shown or drawn: most runs never open the window, and laying out
+// its address was the dearest part of start-up after the main window itself.
+template <typename Control>
+class BuiltOnDemand {
+  public:
+    explicit BuiltOnDemand(TForm2& form) : m_form(form) {}
+    BuiltOnDemand(const BuiltOnDemand&) = delete;
+    BuiltOnDemand& operator=(const BuiltOnDemand&) = delete;
+
+    Control* get() const;
+    operator Control*() const { return get(); }
+    Control* operator->() const { return get(); }
+
+  private:
+    friend class TForm2;
+    TForm2& m_form;
+    Control* m_control = nullptr;
+};
+
 // The banner JPEG as embedded in the program.
 QByteArray bannerJpeg();
 
@@ -50,6 +72,10 @@ class TForm2 : public QWidget {
 
     int showModal();
     void FormCreate();
+    // Makes Image1 and Label1, once; later calls do nothing.
+    void buildControls();
+    // Makes the controls before the window is first shown.
+    void setVisible(bool visible) override;
     void Image1Click();
     void Label1Click();
 
@@ -57,10 +83,11 @@ class TForm2 : public QWidget {
     // An empty opener puts back the default, which starts xdg-open detached.
     void setMailOpener(MailOpener opener);
 
-    QWidget* Image1;
-    QLabel* Label1;
+    BuiltOnDemand<QWidget> Image1{*this};
+    BuiltOnDemand<QLabel> Label1{*this};
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,5 +101,11 @@ class TForm2 : public QWidget {
 };
 
 extern TForm2* Form2;
+
+template <typename Control>
+Control* BuiltOnDemand<Control>::get() const {
+    m_form.buildControls();
+    return m_control;
+}
 
 }  // namespace velmora::ui

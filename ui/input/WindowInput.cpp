@@ -1,6 +1,5 @@
 #include "ui/input/WindowInput.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,9 +62,6 @@ bool WindowInput::filter(QObject* watched, QEvent* event) {
             if (handleKey(keys, static_cast<QWidget*>(watched), *key)) return true;
             break;
         }
-        case QEvent::LocaleChange:
-            if (watched == qApp) localeChanged();
-            break;
         default:
             break;
     }

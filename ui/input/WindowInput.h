@@ -25,8 +25,6 @@ class WindowInput {
     // Opens the window's menu at a screen point; over: the control it was asked
     // for, none on the window's own surface.
     std::function<void(const QPoint& globalPos, const QWidget* over)> openMenu;
-    // The user's locale changed.
-    std::function<void()> localeChanged;
 
     // An event of the whole application, as its event filter sees it; true
     // when it was the window's and used.

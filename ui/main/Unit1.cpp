@@ -124,6 +124,14 @@ std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// Every field is an edit, a button or a display panel; anything else is a
+// roster row gone wrong.
+TPanel* displayOf(QWidget* widget) {
+    auto* panel = qobject_cast<TPanel*>(widget);
+    Q_ASSERT_X(panel, "displayOf", "a field that is no edit, button or panel");
+    return panel;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -232,7 +240,6 @@ void TForm1::bindKeys() {
     m_input.openMenu = [this](const QPoint& globalPos, const QWidget* over) {
         openPopup(globalPos, over);
     };
-    m_input.localeChanged = [this] { readDecimalSeparator(); };
 }
 
 void TForm1::FormCreate() {
@@ -247,13 +254,17 @@ const Settings& TForm1::settings() const {
 
 template <typename Step>
 void TForm1::guarded(Step step) {
+    std::optional<std::string> failure;
     try {
         step();
     } catch (const velmora::Exception& error) {
-        showError(error.message());
+        failure = error.message();
     } catch (const std::exception& error) {
-        showError(error.what());
+        failure = error.what();
     }
+    // Shown once the catch is left: the box runs an event loop of its own,
+    // which must not dispatch the next events with this error still in hand.
+    if (failure) showError(*failure);
 }
 
 void TForm1::showError(const std::string& message) {
@@ -364,6 +375,7 @@ QWidget* TForm1::fieldWidget(Field field) const {
     for (const ControlRow& row : kControls) {
         if (row.field == field) return row.widget(*this);
     }
+    Q_ASSERT_X(false, "fieldWidget", "a field without its row in the control roster");
     return nullptr;
 }
 
@@ -371,7 +383,8 @@ std::string TForm1::text(Field field) const {
     QWidget* widget = fieldWidget(field);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toUtf8(edit->text());
     if (auto* button = qobject_cast<QPushButton*>(widget)) return toUtf8(button->text());
-    return toUtf8(static_cast<TPanel*>(widget)->caption());
+    if (TPanel* panel = displayOf(widget)) return toUtf8(panel->caption());
+    return {};
 }
 
 void TForm1::setText(Field field, const std::string& text) {
@@ -383,8 +396,10 @@ void TForm1::setText(Field field, const std::string& text) {
     }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(value);
+    } else if (TPanel* panel = displayOf(widget)) {
+        panel->setCaption(value);
     } else {
-        static_cast<TPanel*>(widget)->setCaption(value);
+        return;
     }
     // Displays and level buttons are named by what they show.
     widget->setAccessibleName(value);
@@ -402,6 +417,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+    // The one place: Qt hands the application's locale change on to each
+    // window, and a change of the window's own comes here too.
     if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
     QWidget::changeEvent(event);
 }
