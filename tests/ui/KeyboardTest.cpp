@@ -24,11 +24,11 @@ using namespace velmora::ui;
 namespace {
 
 // The menu as the window's layout gives it, top to bottom.
-const QStringList kMenuNames = {"N0011", "N1", "N0091", "N0051", "N0031",
-                                "N0001", "N2", "N4",    "N3",    "N5"};
+const QStringList kMenuNames = {"N0011", "N1", "N0091", "N0051", "N0031", "N0001",
+                                "N2",    "N6", "N4",    "N3",    "N5"};
 // While it is open, with no own tariffs yet: the item that adds one follows the four options.
 const QStringList kOpenMenuNames = {"N0011",        "N1", "N0091", "N0051", "N0031", "N0001",
-                                    "OwnTariffAdd", "N2", "N4",    "N3",    "N5"};
+                                    "OwnTariffAdd", "N2", "N6",    "N4",    "N3",    "N5"};
 
 QStringList NamesOf(const QList<QAction*>& actions) {
     QStringList names;

@@ -294,7 +294,7 @@ class OwnTariffWindowTest : public QObject {
 
     void menuWithNoneOneAndEightOwnTariffs() {
         const QStringList head = {"N0011", "N1", "N0091", "N0051", "N0031", "N0001"};
-        const QStringList tail = {"N2", "N4", "N3", "N5"};
+        const QStringList tail = {"N2", "N6", "N4", "N3", "N5"};
         makeForm();
         QCOMPARE(openMenuNames(), head + QStringList{"OwnTariffAdd"} + tail);
         QCOMPARE(form->ownTariffs->addItem()->text(), QString("Свой тариф…"));

@@ -184,8 +184,8 @@ class Unit1Test : public QObject {
 
     void menuHoldsItsItemsInOrder() {
         const QList<QAction*> actions = form->Popup1->actions();
-        const QStringList names = {"N0011", "N1", "N0091", "N0051", "N0031",
-                                   "N0001", "N2", "N4",    "N3",    "N5"};
+        const QStringList names = {"N0011", "N1", "N0091", "N0051", "N0031", "N0001",
+                                   "N2",    "N6", "N4",    "N3",    "N5"};
         QCOMPARE(actions.size(), names.size());
         for (int i = 0; i < names.size(); ++i) QCOMPARE(actions[i]->objectName(), names[i]);
         QCOMPARE(form->N0011->text(), QString("Комиссия ММВБ 0,01% +"));

@@ -24,6 +24,7 @@ constexpr LetterKey kKeyR = {Qt::Key_R, 0x041A, 27};  // К
 constexpr LetterKey kKeyT = {Qt::Key_T, 0x0415, 28};  // Е
 constexpr LetterKey kKeyC = {Qt::Key_C, 0x0421, 54};  // С
 constexpr LetterKey kKeyM = {Qt::Key_M, 0x042C, 58};  // Ь
+constexpr LetterKey kKeyL = {Qt::Key_L, 0x0414, 46};  // Д
 
 struct CtrlLetter {
     WindowCommand command;
@@ -33,7 +34,8 @@ struct CtrlLetter {
 constexpr CtrlLetter kCtrlLetters[] = {{WindowCommand::SwitchMode, kKeyR},
                                        {WindowCommand::StayOnTop, kKeyT},
                                        {WindowCommand::Minimise, kKeyM},
-                                       {WindowCommand::Exit, kKeyQ}};
+                                       {WindowCommand::Exit, kKeyQ},
+                                       {WindowCommand::PositionSize, kKeyL}};
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key) {
     return key.modifiers() & ~Qt::KeypadModifier;

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace velmora::ui {
 
-enum class WindowCommand { SwitchMode, StayOnTop, Minimise, Exit, About };
+enum class WindowCommand { SwitchMode, StayOnTop, Minimise, Exit, About, PositionSize };
 
 // The window command a key asks for, by the Latin letter, by the Cyrillic
 // letter on the same key of a Russian layout, or by the physical key on a

@@ -39,6 +39,7 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"switch_button",   "Form1",    K::GlyphButton, {123, 5, 17, 17},   "+",         kSansBold,    B::Frame,      C::Raised,  C::None,   G::None,      true,    3,        H::switch_buttonClick,   "Переключить режим"},
     {"direct",          "Form1",    K::Panel,       {6, 23, 524, 73},   "",          {},           B::Frame,      C::None,    C::None,   G::None,      true,    4,        H::None,                 nullptr},
     {"reverse",         "Form1",    K::Panel,       {6, 23, 524, 73},   "",          {},           B::Frame,      C::None,    C::None,   G::None,      false,   5,        H::None,                 nullptr},
+    {"risk",            "Form1",    K::Panel,       {6, 23, 524, 73},   "",          {},           B::Frame,      C::None,    C::None,   G::None,      false,   6,        H::None,                 nullptr},
 
     // Direct mode.
     {"Bevel13",         "direct",   K::Bevel,       {224, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
@@ -81,6 +82,30 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"Label13",         "block3_2", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 "Длинная позиция"},
     {"target_short2",   "block3_2", K::Panel,       {24, 40, 89, 21},   "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Цель, короткая позиция"},
     {"target_long2",    "block3_2", K::Panel,       {24, 9, 89, 22},    "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Цель, длинная позиция"},
+    // Position size mode: entry and stop, risk and lot with the two presses, the results.
+    {"Bevel9",          "risk",     K::Bevel,       {142, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Bevel10",         "risk",     K::Bevel,       {341, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"block1_3",        "risk",     K::Panel,       {0, 2, 143, 69},    "block1_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 nullptr},
+    {"Label14",         "block1_3", K::Label,       {7, 14, 30, 13},    "Вход:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label15",         "block1_3", K::Label,       {7, 42, 30, 13},    "Стоп:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"price3",          "block1_3", K::Edit,        {41, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Вход:", "Цена входа"},
+    {"stop3",           "block1_3", K::Edit,        {41, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Стоп:", "Цена стопа"},
+    {"block2_3",        "risk",     K::Panel,       {147, 2, 195, 69},  "block2_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 nullptr},
+    {"Label16",         "block2_3", K::Label,       {7, 14, 30, 13},    "Риск:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label17",         "block2_3", K::Label,       {7, 42, 30, 13},    "Лот:",      kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Bevel11",         "block2_3", K::Bevel,       {124, 10, 67, 21},  "",          {},           B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Bevel12",         "block2_3", K::Bevel,       {124, 39, 67, 21},  "",          {},           B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"risk3",           "block2_3", K::Edit,        {41, 9, 80, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Риск:", "Допустимый убыток в деньгах"},
+    {"lot3",            "block2_3", K::Edit,        {41, 38, 80, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Лот:", "Акций в лоте"},
+    {"calc3_button",    "block2_3", K::Button,      {125, 11, 65, 19},  "Объём",     kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::calc3_buttonClick,    nullptr, "Объём позиции в пределах риска"},
+    {"levels3_button",  "block2_3", K::Button,      {125, 40, 65, 19},  "В уровни",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    3,        H::levels3_buttonClick,  nullptr, "Перенести вход и объём в уровни безубыточности"},
+    {"block3_3",        "risk",     K::Panel,       {346, 2, 174, 69},  "block3_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
+    {"Label18",         "block3_3", K::Label,       {24, 14, 39, 13},   "Кол-во:",   kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label19",         "block3_3", K::Label,       {24, 43, 48, 13},   "Убыток:",   kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label20",         "block3_3", K::ArrowLabel,  {6, 27, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   false,   -1,       H::None,                 "Длинная позиция"},
+    {"Label21",         "block3_3", K::ArrowLabel,  {6, 27, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, false,   -1,       H::None,                 "Короткая позиция"},
+    {"volume3",         "block3_3", K::Panel,       {77, 9, 89, 22},    "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Объём позиции, акций"},
+    {"loss3",           "block3_3", K::Panel,       {77, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Убыток на стопе со всеми комиссиями"},
 });
 // clang-format on
 

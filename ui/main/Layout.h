@@ -24,6 +24,8 @@ enum class Handler {
     longClick,
     shortClick,
     calc2_buttonClick,
+    calc3_buttonClick,
+    levels3_buttonClick,
 };
 
 // A point, a size and a rectangle in the window's pixels. Each turns into any

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calc/Errors.h"
+#include "calc/PositionSize.h"
 #include "ui/a11y/Accessibility.h"
 #include "ui/about/Unit2.h"
 #include "ui/input/ResultCopy.h"
@@ -68,6 +69,7 @@ const ControlRow kControls[] = {
     control<&TForm1::switch_button>("switch_button"),
     control<&TForm1::direct>("direct"),
     control<&TForm1::reverse>("reverse"),
+    control<&TForm1::risk>("risk"),
     control<&TForm1::Bevel13>("Bevel13"),
     control<&TForm1::Bevel16>("Bevel16"),
     control<&TForm1::block1_1>("block1_1"),
@@ -106,6 +108,29 @@ const ControlRow kControls[] = {
     control<&TForm1::Label13>("Label13"),
     control<&TForm1::target_short2>("target_short2", F::target_short2),
     control<&TForm1::target_long2>("target_long2", F::target_long2),
+    control<&TForm1::Bevel9>("Bevel9"),
+    control<&TForm1::Bevel10>("Bevel10"),
+    control<&TForm1::block1_3>("block1_3"),
+    control<&TForm1::Label14>("Label14"),
+    control<&TForm1::Label15>("Label15"),
+    control<&TForm1::price3>("price3", F::price3),
+    control<&TForm1::stop3>("stop3", F::stop3),
+    control<&TForm1::block2_3>("block2_3"),
+    control<&TForm1::Label16>("Label16"),
+    control<&TForm1::Label17>("Label17"),
+    control<&TForm1::Bevel11>("Bevel11"),
+    control<&TForm1::Bevel12>("Bevel12"),
+    control<&TForm1::risk3>("risk3", F::risk3),
+    control<&TForm1::lot3>("lot3", F::lot3),
+    control<&TForm1::calc3_button>("calc3_button"),
+    control<&TForm1::levels3_button>("levels3_button"),
+    control<&TForm1::block3_3>("block3_3"),
+    control<&TForm1::Label18>("Label18"),
+    control<&TForm1::Label19>("Label19"),
+    control<&TForm1::Label20>("Label20"),
+    control<&TForm1::Label21>("Label21"),
+    control<&TForm1::volume3>("volume3", F::volume3),
+    control<&TForm1::loss3>("loss3", F::loss3),
 };
 
 // What each handler of the control table runs.
@@ -118,6 +143,8 @@ const std::pair<Handler, void (TForm1::*)()> kHandlers[] = {
     {Handler::longClick, &TForm1::longClick},
     {Handler::shortClick, &TForm1::shortClick},
     {Handler::calc2_buttonClick, &TForm1::calc2_buttonClick},
+    {Handler::calc3_buttonClick, &TForm1::calc3_buttonClick},
+    {Handler::levels3_buttonClick, &TForm1::levels3_buttonClick},
 };
 
 std::string toUtf8(const QString& text) {
@@ -131,6 +158,12 @@ TPanel* displayOf(QWidget* widget) {
     Q_ASSERT_X(panel, "displayOf", "a field that is no edit, button or panel");
     return panel;
 }
+
+// loss3's meaning, from its row in the control table, and the row's label.
+constexpr char kLossMeaning[] = "Убыток на стопе со всеми комиссиями";
+constexpr char kLossCaption[] = "Убыток:";
+// With not even one lot within the risk the label says whose loss is shown.
+constexpr char kOneLotCaption[] = "1 лот:";
 
 }  // namespace
 
@@ -201,6 +234,8 @@ void TForm1::createMenu() {
     N0031 = m_tariffs->action(CommissionItem::N0031);
     N0001 = m_tariffs->action(CommissionItem::N0001);
     N2 = separator("N2");
+    N6 = item("N6", "Размер позиции");
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     N4 = item("N4", "О программе");
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     N3 = separator("N3");
@@ -208,7 +243,8 @@ void TForm1::createMenu() {
     connect(N5, &QAction::triggered, this, &TForm1::close_buttonClick);
     // Shown only: the window's key handling runs them, on any layout.
     for (const auto& [action, command] :
-         {std::pair{N4, WindowCommand::About}, std::pair{N5, WindowCommand::Exit}}) {
+         {std::pair{N6, WindowCommand::PositionSize}, std::pair{N4, WindowCommand::About},
+          std::pair{N5, WindowCommand::Exit}}) {
         action->setShortcut(shortcutOf(command));
         action->setShortcutVisibleInContextMenu(true);
     }
@@ -226,15 +262,20 @@ void TForm1::bindKeys() {
                      {WindowCommand::StayOnTop, run(&TForm1::ontop_buttonClick)},
                      {WindowCommand::Minimise, run(&TForm1::minimize_buttonClick)},
                      {WindowCommand::Exit, run(&TForm1::close_buttonClick)},
-                     {WindowCommand::About, run(&TForm1::N4Click)}};
+                     {WindowCommand::About, run(&TForm1::N4Click)},
+                     {WindowCommand::PositionSize, run(&TForm1::N6Click)}};
     // The current price has no press of its own: the user picks long or short.
     keys.enterPresses = {{price, run(&TForm1::calc_buttonClick)},
                          {vol, run(&TForm1::calc_buttonClick)},
                          {my_target, {}},
                          {price2, run(&TForm1::calc2_buttonClick)},
                          {vol2, run(&TForm1::calc2_buttonClick)},
-                         {my_profit2, run(&TForm1::calc2_buttonClick)}};
-    keys.buttons = {calc_button, long_, short_, calc2_button};
+                         {my_profit2, run(&TForm1::calc2_buttonClick)},
+                         {price3, run(&TForm1::calc3_buttonClick)},
+                         {stop3, run(&TForm1::calc3_buttonClick)},
+                         {risk3, run(&TForm1::calc3_buttonClick)},
+                         {lot3, run(&TForm1::calc3_buttonClick)}};
+    keys.buttons = {calc_button, long_, short_, calc2_button, calc3_button, levels3_button};
     keys.copyable = {long_, short_};
     keys.shownText = [this](const QWidget* control) { return shownResult(control); };
     m_input.openMenu = [this](const QPoint& globalPos, const QWidget* over) {
@@ -285,6 +326,39 @@ void TForm1::shortClick() {
 
 void TForm1::calc2_buttonClick() {
     guarded([this] { m_calc.calc2_buttonClick(*this); });
+}
+
+void TForm1::calc3_buttonClick() {
+    guarded([this] { m_calc.calc3_buttonClick(*this); });
+    showRiskSide();
+}
+
+void TForm1::levels3_buttonClick() {
+    // Sized anew, so that what is carried is the position the fields show now.
+    bool sized = false;
+    guarded([this, &sized] {
+        m_calc.calc3_buttonClick(*this);
+        sized = true;
+    });
+    showRiskSide();
+    if (!sized) return;
+    setText(Field::price, text(Field::price3));
+    setText(Field::vol, text(Field::volume3));
+    showMode(direct);
+    calc_buttonClick();
+    // On the long level, where Ctrl+C copies it and a screen reader reads it.
+    long_->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::N6Click() {
+    showMode(risk);
+    price3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::showRiskSide() {
+    const std::optional<PositionSide> side = m_calc.RiskSide();
+    Label20->setVisible(side == PositionSide::Long);
+    Label21->setVisible(side == PositionSide::Short);
 }
 
 void TForm1::N0091Click() {
@@ -342,16 +416,23 @@ void TForm1::ontop_buttonClick() {
 }
 
 void TForm1::switch_buttonClick() {
-    const bool toReverse = switch_button->bevelOuter() == BevelCut::Raised;
-    TPanel* shown = toReverse ? reverse : direct;
-    TPanel* hidden = toReverse ? direct : reverse;
-    switch_button->setCaption(toReverse ? QStringLiteral("-") : QStringLiteral("+"));
-    switch_button->setBevelOuter(toReverse ? BevelCut::Lowered : BevelCut::Raised);
+    // From the position size mode, as from the reverse mode, back to the direct one.
+    showMode(switch_button->bevelOuter() == BevelCut::Raised ? reverse : direct);
+}
+
+void TForm1::showMode(TPanel* shown) {
+    const bool toDirect = shown == direct;
+    switch_button->setCaption(toDirect ? QStringLiteral("+") : QStringLiteral("-"));
+    switch_button->setBevelOuter(toDirect ? BevelCut::Raised : BevelCut::Lowered);
     // The focus is not moved into the shown mode: it is left on no control.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && hidden->isAncestorOf(focus)) focus->clearFocus();
+    for (TPanel* panel : {direct, reverse, risk}) {
+        if (panel != shown && focus && panel->isAncestorOf(focus)) focus->clearFocus();
+    }
     shown->show();
-    hidden->hide();
+    for (TPanel* panel : {direct, reverse, risk}) {
+        if (panel != shown) panel->hide();
+    }
 }
 
 void TForm1::readDecimalSeparator() {
@@ -365,7 +446,7 @@ void TForm1::openPopup(const QPoint& globalPos, const QWidget* over) {
 
 QString TForm1::shownResult(const QWidget* control) const {
     for (const Field field : {Field::long_, Field::short_, Field::my_profit, Field::target_long2,
-                              Field::target_short2}) {
+                              Field::target_short2, Field::volume3, Field::loss3}) {
         if (control && control == fieldWidget(field)) return QString::fromStdString(text(field));
     }
     return {};
@@ -409,6 +490,20 @@ void TForm1::setProfitColor(velmora::ProfitColor color) {
     const bool gain = color == velmora::ProfitColor::Green;
     my_profit->setFontColor(QColor(gain ? kGreen : kRed));
     my_profit->setAccessibleDescription(profitDescription(gain));
+}
+
+void TForm1::setLossColor(velmora::ProfitColor color) {
+    loss3->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+}
+
+void TForm1::setLossNote(const std::string& note) {
+    const QString text = QString::fromStdString(note);
+    const QString meaning = QString::fromUtf8(kLossMeaning);
+    loss3->setAccessibleDescription(text.isEmpty() ? meaning
+                                                   : meaning + QStringLiteral(". ") + text);
+    loss3->setToolTip(text);
+    Label19->setToolTip(text);
+    Label19->setText(QString::fromUtf8(text.isEmpty() ? kLossCaption : kOneLotCaption));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: a borderless 532 x 99 strip with its own title buttons, the
-// direct and the reverse mode, and the pop-up menu of tariffs. Its handlers
+// direct, the reverse and the position size mode, and the pop-up menu of tariffs. Its handlers
 // hand every calculation to the calculator and show what comes back.
 
 #include <QPoint>
@@ -48,6 +48,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     velmora::ui::TGlyphButton* switch_button = nullptr;
     velmora::ui::TPanel* direct = nullptr;
     velmora::ui::TPanel* reverse = nullptr;
+    velmora::ui::TPanel* risk = nullptr;
     // Direct mode.
     velmora::ui::TBevel* Bevel13 = nullptr;
     velmora::ui::TBevel* Bevel16 = nullptr;
@@ -88,6 +89,30 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     velmora::ui::TArrowLabel* Label13 = nullptr;
     velmora::ui::TPanel* target_short2 = nullptr;
     velmora::ui::TPanel* target_long2 = nullptr;
+    // Position size mode.
+    velmora::ui::TBevel* Bevel9 = nullptr;
+    velmora::ui::TBevel* Bevel10 = nullptr;
+    velmora::ui::TPanel* block1_3 = nullptr;
+    velmora::ui::TLabel* Label14 = nullptr;
+    velmora::ui::TLabel* Label15 = nullptr;
+    QLineEdit* price3 = nullptr;
+    QLineEdit* stop3 = nullptr;
+    velmora::ui::TPanel* block2_3 = nullptr;
+    velmora::ui::TLabel* Label16 = nullptr;
+    velmora::ui::TLabel* Label17 = nullptr;
+    velmora::ui::TBevel* Bevel11 = nullptr;
+    velmora::ui::TBevel* Bevel12 = nullptr;
+    QLineEdit* risk3 = nullptr;
+    QLineEdit* lot3 = nullptr;
+    QPushButton* calc3_button = nullptr;
+    QPushButton* levels3_button = nullptr;
+    velmora::ui::TPanel* block3_3 = nullptr;
+    velmora::ui::TLabel* Label18 = nullptr;
+    velmora::ui::TLabel* Label19 = nullptr;
+    velmora::ui::TArrowLabel* Label20 = nullptr;  // the long side of the last sized position
+    velmora::ui::TArrowLabel* Label21 = nullptr;  // the short side
+    velmora::ui::TPanel* volume3 = nullptr;
+    velmora::ui::TPanel* loss3 = nullptr;
     // The pop-up menu.
     QMenu* Popup1 = nullptr;
     QAction* N0011 = nullptr;
@@ -97,6 +122,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     QAction* N0031 = nullptr;
     QAction* N0001 = nullptr;
     QAction* N2 = nullptr;
+    QAction* N6 = nullptr;  // "Размер позиции"
     QAction* N4 = nullptr;
     QAction* N3 = nullptr;
     QAction* N5 = nullptr;
@@ -108,6 +134,12 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void longClick();
     void shortClick();
     void calc2_buttonClick();
+    void calc3_buttonClick();
+    // Sizes the position anew and carries its entry and quantity into the
+    // direct mode, whose levels it then shows.
+    void levels3_buttonClick();
+    // Shows the position size mode with the focus in its entry price.
+    void N6Click();
     void N0091Click();
     void N0051Click();
     void N0031Click();
@@ -135,6 +167,8 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     std::string text(velmora::Field field) const override;
     void setText(velmora::Field field, const std::string& text) override;
     void setProfitColor(velmora::ProfitColor color) override;
+    void setLossColor(velmora::ProfitColor color) override;
+    void setLossNote(const std::string& note) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,6 +181,9 @@ class TForm1 : public QWidget, public velmora::TradeFields {
 
   private:
     void createMenu();
+    // Shows one mode panel and hides the other two; "+" only in the direct mode.
+    void showMode(TPanel* shown);
+    void showRiskSide();
     void bindKeys();
     // The text a result control shows; empty for any other control.
     QString shownResult(const QWidget* control) const;
