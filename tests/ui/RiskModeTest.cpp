@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/support/ErrorBoxAnswerer.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "ui/main/Layout.h"
 #include "ui/main/Unit1.h"
@@ -44,7 +45,7 @@ bool InRiskPanel(const ControlSpec& entry) {
 
 class RiskModeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture form;
 
     void activate() {
         form->activateWindow();
@@ -74,16 +75,8 @@ class RiskModeTest : public QObject {
     }
 
   private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        if (form->Popup1->isVisible()) form->Popup1->close();
-        form.reset();
-    }
+    void init() { QVERIFY(form.open()); }
+    void cleanup() { form.close(); }
 
     void panelHidesAtStartWhereTheOtherModesLie() {
         QVERIFY(inDirectMode());
