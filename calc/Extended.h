@@ -16,6 +16,7 @@
 #include <limits>
 #include <string_view>
 
+#include "calc/Faults.h"
 #include "calc/SoftExtended.h"
 
 #if !defined(__x86_64__) && !defined(VELMORA_SOFT_EXTENDED)
@@ -90,8 +91,7 @@ inline void Pin(Extended& x) {
 inline bool Faulted() {
     unsigned short status = 0;
     __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
-    // The x87 status word's invalid, zero-divide and overflow bits.
-    return (status & 0x0D) != 0;
+    return (status & fault::kTrapped) != 0;
 }
 
 }  // namespace unchecked
