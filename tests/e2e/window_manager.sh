@@ -13,11 +13,13 @@ start_under_openbox "$app"
 above() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo on || echo off; }
 iconic() { xprop -id "$win" WM_STATE | grep -q Iconic && echo yes || echo no; }
 # Two clicks at one spot closer than the double-click interval are a double
-# click, which the glyph buttons ignore: the pointer comes from 10 pixels away
-# so that each click is one of its own.
+# click, which the glyph buttons ignore. A move away in between would undo it,
+# but Qt may fold that move into the next one on a loaded machine.
 click_at() {
+  # On purpose: longer than Qt's double-click interval (400 ms).
+  sleep 0.5
   read -r x y _ _ <<<"$(geometry "$win")"
-  xdotool mousemove $((x + $1 - 10)) $((y + $2)) mousemove $((x + $1)) $((y + $2)) click 1
+  xdotool mousemove $((x + $1)) $((y + $2)) click 1
 }
 at() { [ "$(geometry "$win")" = "$1" ]; }
 # state ABOVE ICONIC: both as given.
