@@ -177,7 +177,7 @@ function buildStrip() {
     controls.ontop_button.setAttribute("aria-description", kTips.ontopUnavailable);
     controls.ontop_button.setAttribute("aria-disabled", "true");
   }
-  const link = document.getElementById("Label1");
+  const link = document.getElementById("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
 }
@@ -290,6 +290,7 @@ async function togglePin() {
   }
   pipWindow.document.title = "Velmora";
   pipWindow.document.body.classList.add("pip");
+  listen(pipWindow.document);
   pipWindow.document.body.append(app);
   setPinned(true);
   pipWindow.addEventListener("pagehide", () => {
@@ -518,7 +519,7 @@ function removeOwn(place) {
   // The tariff it was goes on in force until another is chosen, as on the desktop.
 }
 
-// ---- Keys and pointer, on the app itself, so that they follow it into the PiP window.
+// ---- Keys and pointer.
 
 function onKey(event) {
   if (!calc) {
@@ -581,12 +582,18 @@ function readSeparator() {
   calc.setSeparator(decimal ? decimal.value : ".");
 }
 
-function wire() {
-  app.addEventListener("keydown", onKey, true);
-  app.addEventListener("contextmenu", onContextMenu);
-  app.addEventListener("pointerdown", (event) => {
+// On the document that holds the strip, so that keys work with the focus on no
+// control too; the picture-in-picture window's document gets its own.
+function listen(doc) {
+  doc.addEventListener("keydown", onKey, true);
+  doc.addEventListener("contextmenu", onContextMenu);
+  doc.addEventListener("pointerdown", (event) => {
     if (!menu.hidden && !menu.contains(event.target)) closeMenu(false);
   });
+}
+
+function wire() {
+  listen(document);
   // The About window closes on a click anywhere; the address opens the mail first.
   about.addEventListener("click", () => about.close());
   document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
@@ -605,6 +612,7 @@ async function start() {
   loadOwnTariffs();
   app.removeAttribute("aria-busy");
   strip.dataset.ready = "true";
+  performance.mark("velmora-ready");
   if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
     navigator.serviceWorker.register("sw.js").catch((error) => {
       console.warn("Velmora: no offline copy:", error.message);
