@@ -103,6 +103,7 @@ function makeControl(spec) {
     case "image":
       el = document.createElement("img");
       el.src = "icons/velmora-16.png";
+      el.srcset = "icons/velmora-16.png 1x, icons/velmora-32.png 2x";
       el.alt = "";
       break;
     case "arrow":
@@ -332,7 +333,14 @@ function showError(text) {
 
 function showAbout() {
   closeMenu(false);
-  if (!about.open) about.showModal();
+  if (about.open) return;
+  // Centred over the strip as the desktop places it: 60 and 1 pixels in.
+  const box = strip.getBoundingClientRect();
+  const [w, h] = kLayout.size;
+  about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
+  about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  about.showModal();
+  about.focus();
 }
 
 // ---- The pop-up menu.

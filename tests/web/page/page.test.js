@@ -345,7 +345,8 @@ test('screenshots at device scale 1 and 2 and in a dark scheme', async (t) => {
     await page.locator('#Form2').waitFor();
     await page.screenshot({ path: path.join(kShots, `${name}-about.png`) });
     await page.keyboard.press('Escape');
-    await typeInto(page, 'price2', 'x');
+    await typeInto(page, 'price2', '100');
+    await typeInto(page, 'vol2', '0');
     await page.keyboard.press('Enter');
     await page.getByRole('alertdialog').waitFor();
     await page.screenshot({ path: path.join(kShots, `${name}-error.png`) });
