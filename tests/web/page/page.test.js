@@ -91,6 +91,37 @@ for (const [where, url] of [['served', () => server.url], ['from file://', fileU
   });
 }
 
+test('the position size mode sizes the worked examples and carries them into the levels', async (t) => {
+  const { page } = await fresh(t);
+  await page.keyboard.press('Control+l');
+  await page.locator('#risk').waitFor();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'price3');
+  // [row, stop, lot, volume, loss, long arrow shown]
+  const rows = [
+    ['long, 192 within 1000', '95', '1', '192', '-997,44', true],
+    ['long, lots of 10', '95', '10', '190', '-987,05', true],
+    ['short, stop above', '105', '1', '192', '-999,36', false],
+  ];
+  for (const [row, stop, lot, volume, loss, isLong] of rows) {
+    await typeInto(page, 'price3', '100');
+    await typeInto(page, 'stop3', stop);
+    await typeInto(page, 'risk3', '1000');
+    await typeInto(page, 'lot3', lot);
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'volume3'), volume, row);
+    assert.equal(await caption(page, 'loss3'), loss, row);
+    assert.equal(await page.locator('#Label20').isVisible(), isLong, row);
+    assert.equal(await page.locator('#Label21').isVisible(), !isLong, row);
+  }
+  await typeInto(page, 'stop3', '95');
+  await page.locator('#levels3_button').click();
+  await page.locator('#direct').waitFor();
+  assert.equal(await value(page, 'price'), '100');
+  assert.equal(await value(page, 'vol'), '192');
+  assert.equal(await caption(page, 'long'), '100,2002');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'long');
+});
+
 test('the separator follows the browser\'s language', async (t) => {
   const { page } = await fresh(t, server.url, { locale: 'en-US' });
   await page.keyboard.type('12.5');
