@@ -611,9 +611,11 @@ function wire() {
 }
 
 async function start() {
+  // Compiled while the strip is built.
+  const loading = createVelmora();
   buildStrip();
   wire();
-  velmora = await createVelmora();
+  velmora = await loading;
   calc = new velmora.Calculator();
   calc.selectOption(kLayout.menu.options[0].name);
   readSeparator();

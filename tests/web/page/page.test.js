@@ -355,6 +355,35 @@ test('the title strip\'s buttons do what a tab allows and say so', async (t) => 
   assert.match(await pin.getAttribute('title'), hasPip ? /картинка в картинке/ : /не умеет/);
 });
 
+test('the pin moves the strip into an always-on-top window of its size, and back', async (t) => {
+  const { page } = await fresh(t);
+  const hasPip = await page.evaluate(() => 'documentPictureInPicture' in window);
+  const pin = page.locator('#ontop_button');
+  if (!hasPip) {
+    assert.match(await pin.getAttribute('title'), /не умеет/);
+    assert.equal(await pin.getAttribute('aria-disabled'), 'true');
+    return;
+  }
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  await pin.click();
+  await page.waitForFunction(() => documentPictureInPicture.window?.document.getElementById('Form1'));
+  const inPip = await page.evaluate(() => {
+    const pip = documentPictureInPicture.window;
+    const pin = pip.document.getElementById('ontop_button');
+    // Headless chromium gives every window the context's viewport, so the
+    // strip's own size is what can be checked here, not the window's.
+    const box = pip.document.getElementById('Form1').getBoundingClientRect();
+    return { width: box.width, height: box.height, pressed: pin.getAttribute('aria-pressed'),
+      long: pip.document.getElementById('long').textContent, left: document.getElementById('Form1') === null };
+  });
+  assert.deepEqual(inPip, { width: 532, height: 99, pressed: 'true', long: '100,2002', left: true });
+  await page.evaluate(() => documentPictureInPicture.window.document.getElementById('ontop_button').click());
+  await page.locator('#Form1').waitFor();
+  assert.equal(await pin.getAttribute('aria-pressed'), 'false');
+  assert.equal(await caption(page, 'long'), '100,2002', 'the strip comes back with its texts');
+});
+
 test('screenshots at device scale 1 and 2 and in a dark scheme', async (t) => {
   fs.mkdirSync(kShots, { recursive: true });
   for (const [name, options] of [['strip-1x', {}], ['strip-2x', { deviceScaleFactor: 2 }],
