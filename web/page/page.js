@@ -294,6 +294,9 @@ async function togglePin() {
   listen(pipWindow.document);
   pipWindow.document.body.append(app);
   setPinned(true);
+  // Typing goes on where it was: in the strip's window, on the entry price.
+  pipWindow.focus();
+  controls.price.focus();
   pipWindow.addEventListener("pagehide", () => {
     document.body.append(app);
     pipWindow = null;

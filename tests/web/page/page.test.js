@@ -364,21 +364,22 @@ test('the pin moves the strip into an always-on-top window of its size, and back
     assert.equal(await pin.getAttribute('aria-disabled'), 'true');
     return;
   }
-  await page.keyboard.type('100');
-  await page.keyboard.press('Enter');
+  const opened = page.context().waitForEvent('page');
   await pin.click();
-  await page.waitForFunction(() => documentPictureInPicture.window?.document.getElementById('Form1'));
-  const inPip = await page.evaluate(() => {
-    const pip = documentPictureInPicture.window;
-    const pin = pip.document.getElementById('ontop_button');
-    // Headless chromium gives every window the context's viewport, so the
-    // strip's own size is what can be checked here, not the window's.
-    const box = pip.document.getElementById('Form1').getBoundingClientRect();
-    return { width: box.width, height: box.height, pressed: pin.getAttribute('aria-pressed'),
-      long: pip.document.getElementById('long').textContent, left: document.getElementById('Form1') === null };
-  });
-  assert.deepEqual(inPip, { width: 532, height: 99, pressed: 'true', long: '100,2002', left: true });
-  await page.evaluate(() => documentPictureInPicture.window.document.getElementById('ontop_button').click());
+  const pip = await opened;
+  await pip.locator('#Form1').waitFor();
+  assert.equal(await page.locator('#Form1').count(), 0, 'the strip has left the tab');
+  // Headless chromium gives every window the context's viewport, so the
+  // strip's own size is what can be checked here, not the window's.
+  const box = await pip.locator('#Form1').boundingBox();
+  assert.deepEqual([box.width, box.height], [532, 99]);
+  assert.equal(await pip.locator('#ontop_button').getAttribute('aria-pressed'), 'true');
+  // The keys work in the pinned window as in the tab.
+  await pip.locator('#price').click();
+  await pip.keyboard.type('100');
+  await pip.keyboard.press('Enter');
+  assert.equal(await pip.locator('#long').textContent(), '100,2002');
+  await pip.locator('#ontop_button').click();
   await page.locator('#Form1').waitFor();
   assert.equal(await pin.getAttribute('aria-pressed'), 'false');
   assert.equal(await caption(page, 'long'), '100,2002', 'the strip comes back with its texts');
