@@ -122,6 +122,33 @@ test('the position size mode sizes the worked examples and carries them into the
   assert.equal(await page.evaluate(() => document.activeElement.id), 'long');
 });
 
+test('nothing leaves the page, and its policy allows no inline script and no eval', async (t) => {
+  const requests = [];
+  const { page, context } = await fresh(t);
+  context.on('request', (request) => requests.push(request.url()));
+  await page.reload();
+  await ready(page);
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  assert.ok(requests.length > 0);
+  assert.deepEqual(requests.filter((url) => !url.startsWith(server.url)), []);
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.match(policy, /connect-src 'self'/);
+  assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'/);
+  assert.equal(await page.locator('script:not([src])').count(), 0);
+  // A typed text is never HTML: it comes back as the same characters.
+  await typeInto(page, 'price', '<b>1</b>');
+  await page.keyboard.press('Enter');
+  await page.getByRole('alertdialog').waitFor();
+  assert.equal(await page.locator('#errorText b').count(), 0);
+});
+
+test('the page\'s script reads and rounds no number itself', () => {
+  const source = fs.readFileSync(path.resolve(__dirname, '../../../web/page/page.js'), 'utf8');
+  assert.doesNotMatch(source, /parseFloat|parseInt|toFixed|toPrecision|Number\(|innerHTML|insertAdjacentHTML|eval\(|alert\(/);
+});
+
 test('the separator follows the browser\'s language', async (t) => {
   const { page } = await fresh(t, server.url, { locale: 'en-US' });
   await page.keyboard.type('12.5');
