@@ -336,6 +336,14 @@ test('the accessibility tree holds the shown mode only, with the desktop\'s name
   for (const id of ['long', 'short', 'my_profit', 'target_long2', 'volume3']) {
     assert.equal(await strip.locator(`#${id}`).getAttribute('aria-live'), 'polite', id);
   }
+  // Tab runs through the shown mode in the desktop's order.
+  await page.locator('#price').focus();
+  const order = ['price'];
+  for (let i = 0; i < 5; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(order, ['price', 'vol', 'calc_button', 'long', 'short', 'my_target']);
   const tree = await strip.ariaSnapshot();
   assert.match(tree, /textbox "Нач\.цена:"/);
   assert.doesNotMatch(tree, /block1_1|Цель, длинная/, 'no hidden caption or hidden mode in the tree');
