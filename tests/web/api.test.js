@@ -349,7 +349,7 @@ test('own tariffs: a rejected one names its field and leaves the tariff in force
   }
 });
 
-test('the tariff\'s caption and the position\'s side, as the menu and the arrows show them', async (t) => {
+test('the tariff\'s caption, the position\'s side and its loss, as the menu, the arrows and the label show them', async (t) => {
   const calc = await russian(t);
   assert.equal(calc.tariffCaption(), 'Комиссия брокера 0,09%');
   calc.selectOption('N0001');
@@ -373,5 +373,12 @@ test('the tariff\'s caption and the position\'s side, as the menu and the arrows
     type(sizing, { price3: '100', stop3: stop, risk3: '1000', lot3: '1' });
     assert.equal(sizing.press('calc3_button'), null, side);
     assert.equal(sizing.riskSide(), side);
+    assert.equal(sizing.lossColor(), 'red', side);
+    assert.equal(sizing.lossNote(), '', side);
   }
+  // One lot loses 5,195 > 1: none fits, and the note says whose loss is shown.
+  type(sizing, { stop3: '95', risk3: '1' });
+  assert.equal(sizing.press('calc3_button'), null);
+  assert.equal(sizing.text('loss3'), '-5,195');
+  assert.equal(sizing.lossNote(), 'Один лот теряет больше риска: показан убыток одного лота');
 });

@@ -96,6 +96,14 @@ std::string ProfitColor(const Calculator& calc) {
     return std::string(calc.profitColor());
 }
 
+std::string LossColor(const Calculator& calc) {
+    return std::string(calc.lossColor());
+}
+
+std::string LossNote(const Calculator& calc) {
+    return calc.lossNote();
+}
+
 // The menu's caption of the tariff in force, so that an own tariff's item
 // reads as the desktop's does; "" before the first selection.
 std::string TariffCaption(const Calculator& calc) {
@@ -147,5 +155,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
         .function("profitColor", &ProfitColor)
         .function("stored", &Stored)
         .function("tariffCaption", &TariffCaption)
-        .function("riskSide", &RiskSide);
+        .function("riskSide", &RiskSide)
+        .function("lossColor", &LossColor)
+        .function("lossNote", &LossNote);
 }

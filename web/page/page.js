@@ -18,6 +18,7 @@ const kEnterPresses = {
   price3: "calc3_button", stop3: "calc3_button", risk3: "calc3_button", lot3: "calc3_button",
 };
 const kModes = ["direct", "reverse", "risk"];
+const kOneLotCaption = "1 лот:";
 // Physical keys, so that a Russian layout works as a Latin one.
 const kCtrlKeys = {
   KeyR: "switch_buttonClick", KeyT: "ontop_buttonClick", KeyM: "minimize_buttonClick",
@@ -208,9 +209,21 @@ function syncOut() {
   }
   const color = calc.profitColor();
   controls.my_profit.dataset.color = color;
+  controls.loss3.dataset.color = calc.lossColor();
+  showLossNote(calc.lossNote());
   const side = calc.riskSide();
   controls.Label20.hidden = side !== "long";
   controls.Label21.hidden = side !== "short";
+}
+
+// With not even one lot within the risk, the label says whose loss is shown.
+function showLossNote(note) {
+  const loss = controls.loss3;
+  const meaning = kLayout.controls.find((c) => c.name === "loss3").accessibleDescription;
+  loss.setAttribute("aria-description", note ? `${meaning}. ${note}` : meaning);
+  loss.title = note;
+  controls.Label19.title = note;
+  controls.Label19.textContent = note ? kOneLotCaption : kLayout.controls.find((c) => c.name === "Label19").caption;
 }
 
 // A press as the window's handler runs it: the error box after the press, with

@@ -112,7 +112,23 @@ test('the position size mode sizes the worked examples and carries them into the
     assert.equal(await caption(page, 'loss3'), loss, row);
     assert.equal(await page.locator('#Label20').isVisible(), isLong, row);
     assert.equal(await page.locator('#Label21').isVisible(), !isLong, row);
+    assert.equal(await page.locator('#loss3').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 0, 0)', row);
+    assert.equal(await caption(page, 'Label19'), 'Убыток:', row);
   }
+  // One lot loses 5,195 > 1: none fits, and the loss shown is that lot's, said so.
+  const note = 'Один лот теряет больше риска: показан убыток одного лота';
+  await typeInto(page, 'stop3', '95');
+  await typeInto(page, 'risk3', '1');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'volume3'), '0');
+  assert.equal(await caption(page, 'loss3'), '-5,195');
+  assert.equal(await caption(page, 'Label19'), '1 лот:');
+  assert.equal(await page.locator('#loss3').getAttribute('title'), note);
+  assert.equal(await page.locator('#loss3').getAttribute('aria-description'), `Убыток на стопе со всеми комиссиями. ${note}`);
+  await typeInto(page, 'risk3', '1000');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'Label19'), 'Убыток:');
+  assert.equal(await page.locator('#loss3').getAttribute('title'), '');
   await typeInto(page, 'stop3', '95');
   await page.locator('#levels3_button').click();
   await page.locator('#direct').waitFor();
