@@ -594,6 +594,9 @@ function onKey(event) {
 
 function onContextMenu(event) {
   event.preventDefault();
+  // An item is chosen with either button.
+  const item = event.target.closest("#Popup1 [role^=menuitem]");
+  if (item && !item.hasAttribute("aria-disabled")) item.click();
   if (event.target.closest("#Popup1")) return;
   const target = event.target.closest(".control") ?? event.target;
   if (isEdit(target)) target.focus();

@@ -191,7 +191,8 @@ test('the menu marks the tariff in force, and a choice moves the mark', async (t
 
   await heading.click({ force: true });
   assert.equal(await menu.isVisible(), true, 'the heading chooses nothing');
-  await menu.getByRole('menuitemradio', { name: 'Комиссии брокера нет' }).click();
+  // Either button chooses an item.
+  await menu.getByRole('menuitemradio', { name: 'Комиссии брокера нет' }).click({ button: 'right' });
   await menu.waitFor({ state: 'hidden' });
 
   await page.locator('#price').focus();
