@@ -171,6 +171,15 @@ test('the separator follows the browser\'s language', async (t) => {
   await page.keyboard.press('Enter');
   assert.equal(await caption(page, 'long'), '12.525');
   assert.equal(await caption(page, 'short'), '12.475');
+
+  // Read again when the browser's language changes.
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'ru-RU', configurable: true });
+    window.dispatchEvent(new Event('languagechange'));
+  });
+  await typeInto(page, 'price', '100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,2002');
 });
 
 test('the menu marks the tariff in force, and a choice moves the mark', async (t) => {
