@@ -31,7 +31,11 @@ test_packages=(
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the core as a WebAssembly module, and node for its tests
   emscripten nodejs
+  # the page's tests: Debian's chromium driven by playwright-core from npm
+  chromium fonts-liberation
 )
+# Debian's nodejs comes without npm; a node that brings its own keeps it.
+command -v npm >/dev/null || test_packages+=(npm)
 
 case ${1:-test} in
   run) packages=("${run_packages[@]}") ;;
@@ -48,16 +52,21 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-log=$(mktemp)
-if ! { "${sudo[@]}" apt-get update -q &&
-       DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-  cat "$log"
-  echo "setup: apt-get failed" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  log=$(mktemp)
+  if ! { "${sudo[@]}" apt-get update -q &&
+         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "setup: apt-get failed" >&2
+    exit 1
+  fi
+  rm -f "$log"
 fi
-rm -f "$log"
+
+# The page's test driver, pinned by tests/web/package-lock.json.
+if [ "${1:-test}" = test ]; then
+  (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+fi

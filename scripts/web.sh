@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The calculator's core as a WebAssembly module, with Debian's emscripten:
 #   web.sh build          build/web/velmora.js (the web preset); require() it in
-#                         node, or load it as a classic script: its factory gives the module
-#   web.sh test [RUNNER]  build it, then the node tests (tests/web/*.test.js); RUNNER is
-#                         the native case runner of the differential check, by default
+#                         node, or load it as a classic script: its factory gives the module;
+#                         and the page beside it (index.html, page.js, style.css, sw.js, ...)
+#   web.sh [serve]        build it, then serve build/web/ on 127.0.0.1 ($VELMORA_WEB_PORT, 8532)
+#   web.sh test [RUNNER]  build it, then the node tests (tests/web/*.test.js) and the
+#                         page's tests in Debian's chromium (tests/web/page/*.test.js); RUNNER
+#                         is the native case runner of the differential check, by default
 #                         build/ci/tests/web/web_cases (the ci preset builds it)
 #   web.sh bench          a press's time in the module under node beside the native
-#                         press (bench/core), and the module's bytes, raw and gzip
+#                         press (bench/core), and the module's bytes, raw and gzip; the
+#                         page's bytes and its time to the strip ready in headless chromium
 # VELMORA_WEB_BUILD_DIR puts the module's build elsewhere.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,16 +26,56 @@ build_module() {
   fi
 }
 
-case ${1:-build} in
+# The page: the control table written out by a native generator, the page's
+# sources, the icons and the About banner, all static files.
+build_page() {
+  local gen=$root/build/web-gen
+  mkdir -p "$gen" "$build/icons"
+  g++ -std=c++20 -O1 -Wall -Wextra -Werror -I"$root" "$root/web/page/LayoutGen.cpp" \
+    "$root/ui/main/Layout.cpp" -o "$gen/layout_gen"
+  "$gen/layout_gen" "$root/ui/about/Contact.h" >"$gen/layout.js"
+  cat "$gen/layout.js" "$root/web/page/page.js" >"$build/page.js"
+  cp "$root/web/page/index.html" "$root/web/page/style.css" "$root/web/page/manifest.webmanifest" "$build/"
+  cp "$root/ui/about/pictures/banner.jpg" "$build/banner.jpg"
+  cp "$root"/packaging/icons/velmora-*.png "$root/packaging/icons/velmora.svg" "$build/icons/"
+  local version
+  version=$(cd "$build" && cat index.html page.js style.css velmora.js manifest.webmanifest | sha256sum | cut -c1-12)
+  sed "s/@VERSION@/$version/" "$root/web/page/sw.js" >"$build/sw.js"
+}
+
+# playwright-core from the lock file, and Debian's chromium to drive.
+page_deps() {
+  if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+  fi
+}
+
+page_tests() {
+  page_deps
+  VELMORA_WEB_DIR=$build node --test "$root"/tests/web/page/*.test.js
+}
+
+case ${1:-serve} in
   build)
     build_module
+    build_page
     echo "$build/velmora.js"
+    echo "$build/index.html"
+    ;;
+  serve)
+    build_module
+    build_page
+    port=${VELMORA_WEB_PORT:-8532}
+    echo "Velmora: http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$build" "$port"
     ;;
   test)
     build_module
     export VELMORA_WEB_MODULE=$build/velmora.js
     export VELMORA_WEB_CASES=${2:-${VELMORA_WEB_CASES:-$root/build/ci/tests/web/web_cases}}
+    build_page
     node --test "$root"/tests/web/*.test.js
+    page_tests
     ;;
   bench)
     build_module
@@ -49,9 +93,13 @@ case ${1:-build} in
     "$native/bench/velmora_bench_core_soft" "${presses[@]}" 2>/dev/null | grep -E "_median|^Benchmark"
     echo
     VELMORA_BENCH_REPETITIONS=$repetitions node "$root/bench/web/press.js" "$build/velmora.js"
+    build_page
+    echo
+    page_deps
+    VELMORA_WEB_DIR=$build node "$root/bench/web/page.js"
     ;;
   *)
-    echo "usage: web.sh [build|test [RUNNER]|bench]" >&2
+    echo "usage: web.sh [serve|build|test [RUNNER]|bench]" >&2
     exit 2
     ;;
 esac

@@ -348,3 +348,37 @@ test('own tariffs: a rejected one names its field and leaves the tariff in force
     assert.deepEqual(texts(calc, ['long', 'short']), { long: '100,02', short: '99,98' }, row);
   }
 });
+
+test('the tariff\'s caption, the position\'s side and its loss, as the menu, the arrows and the label show them', async (t) => {
+  const calc = await russian(t);
+  assert.equal(calc.tariffCaption(), 'Комиссия брокера 0,09%');
+  calc.selectOption('N0001');
+  assert.equal(calc.tariffCaption(), 'Комиссии брокера нет');
+  // [row, parts, caption]
+  const rows = [
+    ['broker and exchange', { broker: '0,25', exchange: '0,03' }, 'Комиссия брокера 0,25% + биржа 0,03%'],
+    ['no broker, the usual exchange', { broker: '0' }, 'Комиссии брокера нет'],
+    ['the usual parts only', { broker: '0,25' }, 'Комиссия брокера 0,25%'],
+  ];
+  for (const [row, parts, caption] of rows) {
+    assert.equal(calc.selectOwnTariff(parts), null, row);
+    assert.equal(calc.tariffCaption(), caption, row);
+  }
+  assert.equal(calc.selectOwnTariff({ broker: '9' }), kBrokerRange);
+  assert.equal(calc.tariffCaption(), 'Комиссия брокера 0,25%', 'a rejected tariff changes no caption');
+
+  const sizing = await russian(t);
+  assert.equal(sizing.riskSide(), '');
+  for (const [stop, side] of [['95', 'long'], ['105', 'short']]) {
+    type(sizing, { price3: '100', stop3: stop, risk3: '1000', lot3: '1' });
+    assert.equal(sizing.press('calc3_button'), null, side);
+    assert.equal(sizing.riskSide(), side);
+    assert.equal(sizing.lossColor(), 'red', side);
+    assert.equal(sizing.lossNote(), '', side);
+  }
+  // One lot loses 5,195 > 1: none fits, and the note says whose loss is shown.
+  type(sizing, { stop3: '95', risk3: '1' });
+  assert.equal(sizing.press('calc3_button'), null);
+  assert.equal(sizing.text('loss3'), '-5,195');
+  assert.equal(sizing.lossNote(), 'Один лот теряет больше риска: показан убыток одного лота');
+});

@@ -75,6 +75,11 @@ std::string_view Calculator::option() const {
     return "own";
 }
 
+std::string_view Calculator::lossColor() const {
+    if (!m_lossColor) return "default";
+    return *m_lossColor == ProfitColor::Green ? "green" : "red";
+}
+
 std::string_view Calculator::profitColor() const {
     if (!m_profitColor) return "default";
     return *m_profitColor == ProfitColor::Green ? "green" : "red";

@@ -82,16 +82,25 @@ class Calculator final : private TradeFields {
     // "default" until a profit has been shown, then "green" or "red".
     std::string_view profitColor() const;
 
+    // The position size's loss as profitColor() tells the profit's, and the
+    // note said when not even one lot fits the risk ("" otherwise).
+    std::string_view lossColor() const;
+    const std::string& lossNote() const { return m_lossNote; }
+
     const TradeCalculator& core() const { return m_calc; }
 
   private:
     std::string text(Field field) const override;
     void setText(Field field, const std::string& text) override;
     void setProfitColor(ProfitColor color) override { m_profitColor = color; }
+    void setLossColor(ProfitColor color) override { m_lossColor = color; }
+    void setLossNote(const std::string& note) override { m_lossNote = note; }
 
     TradeCalculator m_calc;
     std::map<Field, std::string> m_texts;
     std::optional<ProfitColor> m_profitColor;
+    std::optional<ProfitColor> m_lossColor;
+    std::string m_lossNote;
 };
 
 }  // namespace velmora::web

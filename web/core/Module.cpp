@@ -8,7 +8,10 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 
+#include "calc/Commission.h"
+#include "calc/OwnTariff.h"
 #include "web/core/Calculator.h"
 
 namespace {
@@ -93,6 +96,37 @@ std::string ProfitColor(const Calculator& calc) {
     return std::string(calc.profitColor());
 }
 
+std::string LossColor(const Calculator& calc) {
+    return std::string(calc.lossColor());
+}
+
+std::string LossNote(const Calculator& calc) {
+    return calc.lossNote();
+}
+
+// The menu's caption of the tariff in force, so that an own tariff's item
+// reads as the desktop's does; "" before the first selection.
+std::string TariffCaption(const Calculator& calc) {
+    const auto& tariff = calc.core().TariffInForce();
+    if (!tariff) return {};
+    if (const auto* own = std::get_if<velmora::OwnTariff>(&*tariff)) {
+        return velmora::OwnTariffCaption(*own);
+    }
+    for (const auto& option : velmora::kCommissionOptions) {
+        if (option.item == std::get<velmora::CommissionItem>(*tariff)) {
+            return std::string(option.caption);
+        }
+    }
+    return {};
+}
+
+// Whose loss the last position size shows: "long", "short" or "" for none.
+std::string RiskSide(const Calculator& calc) {
+    const auto side = calc.core().RiskSide();
+    if (!side) return {};
+    return *side == velmora::PositionSide::Long ? "long" : "short";
+}
+
 // Decimal strings: the amounts reach 2^63, past a JavaScript number's exact integers.
 val Stored(const Calculator& calc) {
     const velmora::TradeCalculator& core = calc.core();
@@ -119,5 +153,9 @@ EMSCRIPTEN_BINDINGS(velmora) {
         .function("selectOwnTariff", &SelectOwnTariff)
         .function("option", &Option)
         .function("profitColor", &ProfitColor)
-        .function("stored", &Stored);
+        .function("stored", &Stored)
+        .function("tariffCaption", &TariffCaption)
+        .function("riskSide", &RiskSide)
+        .function("lossColor", &LossColor)
+        .function("lossNote", &LossNote);
 }

@@ -1,0 +1,476 @@
+'use strict';
+// The page in Debian's chromium, served on 127.0.0.1 and opened from file://:
+// typed through the keyboard, pressed, read back from the captions, with the
+// worked examples' figures; the menu, own tariffs, the error box, the copy,
+// the offline reload, the accessibility tree, and screenshots to look at.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { serve, fileUrl, launch, open, ready } = require('./support.js');
+
+const kShots = path.resolve(__dirname, '../../../build/web-shots');
+const kInvalidOp = 'Invalid floating point operation';
+const kBrokerRange = 'Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой';
+const kOwnCaption = 'Комиссия брокера 0,25% + биржа 0,03%';
+
+let server;
+let browser;
+
+test.before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+test.after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function fresh(t, url = server.url, options = {}) {
+  const opened = await open(browser, url, options);
+  t.after(() => opened.context.close());
+  return opened;
+}
+
+// Types into a field as a user does: focus by a click, replace what is there.
+async function typeInto(page, id, text) {
+  await page.locator(`#${id}`).click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+}
+
+const caption = (page, id) => page.locator(`#${id}`).textContent();
+const value = (page, id) => page.locator(`#${id}`).inputValue();
+
+async function openMenuByKey(page) {
+  await page.keyboard.press('Shift+F10');
+  await page.getByRole('menu').waitFor();
+}
+
+for (const [where, url] of [['served', () => server.url], ['from file://', fileUrl]]) {
+  test(`${where}: both modes compute the worked examples through the keyboard`, async (t) => {
+    const { page, problems } = await fresh(t, url());
+    // The focus starts in the entry price, as on the desktop.
+    await page.keyboard.type('100');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('1e1');
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'long'), '100,2002');
+    assert.equal(await caption(page, 'short'), '99,8002');
+    assert.equal(await value(page, 'vol'), '1,1', 'the quantity is written back cleaned');
+
+    await typeInto(page, 'vol', '10');
+    await typeInto(page, 'my_target', '101');
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'my_profit'), '', 'Return in the current price presses nothing');
+    await page.locator('#long').click();
+    assert.equal(await caption(page, 'my_profit'), '7,998');
+    assert.equal(await page.locator('#my_profit').evaluate((el) => getComputedStyle(el).color), 'rgb(0, 128, 0)');
+    await page.locator('#short').click();
+    assert.equal(await caption(page, 'my_profit'), '-11,998');
+    assert.equal(await page.locator('#my_profit').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
+
+    // Ctrl+R shows the reverse mode and leaves the focus on no control.
+    await page.locator('#price').focus();
+    await page.keyboard.press('Control+r');
+    await page.locator('#reverse').waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    assert.equal(await caption(page, 'switch_button'), '-');
+    await typeInto(page, 'price2', '100');
+    await typeInto(page, 'vol2', '10');
+    await typeInto(page, 'my_profit2', '1000');
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'target_long2'), '200,2002');
+    assert.equal(await caption(page, 'target_short2'), '-0,1998');
+
+    await page.keyboard.press('Control+r');
+    await page.locator('#direct').waitFor();
+    assert.equal(await caption(page, 'long'), '100,2002', 'the direct mode keeps its results');
+    assert.deepEqual(problems, []);
+  });
+}
+
+test('the position size mode sizes the worked examples and carries them into the levels', async (t) => {
+  const { page } = await fresh(t);
+  await page.keyboard.press('Control+l');
+  await page.locator('#risk').waitFor();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'price3');
+  // [row, stop, lot, volume, loss, long arrow shown]
+  const rows = [
+    ['long, 192 within 1000', '95', '1', '192', '-997,44', true],
+    ['long, lots of 10', '95', '10', '190', '-987,05', true],
+    ['short, stop above', '105', '1', '192', '-999,36', false],
+  ];
+  for (const [row, stop, lot, volume, loss, isLong] of rows) {
+    await typeInto(page, 'price3', '100');
+    await typeInto(page, 'stop3', stop);
+    await typeInto(page, 'risk3', '1000');
+    await typeInto(page, 'lot3', lot);
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'volume3'), volume, row);
+    assert.equal(await caption(page, 'loss3'), loss, row);
+    assert.equal(await page.locator('#Label20').isVisible(), isLong, row);
+    assert.equal(await page.locator('#Label21').isVisible(), !isLong, row);
+    assert.equal(await page.locator('#loss3').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 0, 0)', row);
+    assert.equal(await caption(page, 'Label19'), 'Убыток:', row);
+  }
+  // One lot loses 5,195 > 1: none fits, and the loss shown is that lot's, said so.
+  const note = 'Один лот теряет больше риска: показан убыток одного лота';
+  await typeInto(page, 'stop3', '95');
+  await typeInto(page, 'risk3', '1');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'volume3'), '0');
+  assert.equal(await caption(page, 'loss3'), '-5,195');
+  assert.equal(await caption(page, 'Label19'), '1 лот:');
+  assert.equal(await page.locator('#loss3').getAttribute('title'), note);
+  assert.equal(await page.locator('#loss3').getAttribute('aria-description'), `Убыток на стопе со всеми комиссиями. ${note}`);
+  await typeInto(page, 'risk3', '1000');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'Label19'), 'Убыток:');
+  assert.equal(await page.locator('#loss3').getAttribute('title'), '');
+  await typeInto(page, 'stop3', '95');
+  await page.locator('#levels3_button').click();
+  await page.locator('#direct').waitFor();
+  assert.equal(await value(page, 'price'), '100');
+  assert.equal(await value(page, 'vol'), '192');
+  assert.equal(await caption(page, 'long'), '100,2002');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'long');
+});
+
+test('nothing leaves the page, and its policy allows no inline script and no eval', async (t) => {
+  const requests = [];
+  const { page, context } = await fresh(t);
+  context.on('request', (request) => requests.push(request.url()));
+  await page.reload();
+  await ready(page);
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  assert.ok(requests.length > 0);
+  assert.deepEqual(requests.filter((url) => !url.startsWith(server.url)), []);
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.match(policy, /connect-src 'self'/);
+  assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'/);
+  assert.equal(await page.locator('script:not([src])').count(), 0);
+  // A typed text is never HTML: it comes back as the same characters.
+  await typeInto(page, 'price', '<b>1</b>');
+  await page.keyboard.press('Enter');
+  await page.getByRole('alertdialog').waitFor();
+  assert.equal(await page.locator('#errorText b').count(), 0);
+});
+
+test('the page\'s script reads and rounds no number itself', () => {
+  const source = fs.readFileSync(path.resolve(__dirname, '../../../web/page/page.js'), 'utf8');
+  assert.doesNotMatch(source, /parseFloat|parseInt|toFixed|toPrecision|Number\(|innerHTML|insertAdjacentHTML|eval\(|alert\(/);
+});
+
+test('the separator follows the browser\'s language', async (t) => {
+  const { page } = await fresh(t, server.url, { locale: 'en-US' });
+  await page.keyboard.type('12.5');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '12.525');
+  assert.equal(await caption(page, 'short'), '12.475');
+
+  // Read again when the browser's language changes.
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'ru-RU', configurable: true });
+    window.dispatchEvent(new Event('languagechange'));
+  });
+  await typeInto(page, 'price', '100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,2002');
+});
+
+test('the menu marks the tariff in force, and a choice moves the mark', async (t) => {
+  const { page } = await fresh(t);
+  await page.locator('#Form1').click({ button: 'right', position: { x: 60, y: 10 } });
+  const menu = page.getByRole('menu');
+  await menu.waitFor();
+  const heading = menu.getByRole('menuitem', { name: 'Комиссия ММВБ 0,01% +' });
+  assert.equal(await heading.getAttribute('aria-disabled'), 'true');
+  const radios = menu.getByRole('menuitemradio');
+  assert.deepEqual(await radios.allTextContents(),
+    ['Комиссия брокера 0,09%', 'Комиссия брокера 0,05%', 'Комиссия брокера 0,03%', 'Комиссии брокера нет']);
+  const checked = () => menu.getByRole('menuitemradio', { checked: true }).allTextContents();
+  const weight = (name) => menu.getByRole('menuitemradio', { name }).evaluate((el) => getComputedStyle(el).fontWeight);
+  assert.deepEqual(await checked(), ['Комиссия брокера 0,09%']);
+  assert.equal(await weight('Комиссия брокера 0,09%'), '700');
+  assert.equal(await weight('Комиссии брокера нет'), '400');
+
+  await heading.click({ force: true });
+  assert.equal(await menu.isVisible(), true, 'the heading chooses nothing');
+  // Either button chooses an item.
+  await menu.getByRole('menuitemradio', { name: 'Комиссии брокера нет' }).click({ button: 'right' });
+  await menu.waitFor({ state: 'hidden' });
+
+  await page.locator('#price').focus();
+  await openMenuByKey(page);
+  assert.deepEqual(await checked(), ['Комиссии брокера нет']);
+  assert.equal(await weight('Комиссии брокера нет'), '700');
+  await page.keyboard.press('Escape');
+  await menu.waitFor({ state: 'hidden' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'price', 'Escape gives the focus back');
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,02');
+  assert.equal(await caption(page, 'short'), '99,98');
+
+  // The keyboard runs the menu too: down to an item, Return chooses it.
+  await page.keyboard.press('ContextMenu');
+  await menu.waitFor();
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'N0051');
+  await page.keyboard.press('Enter');
+  await menu.waitFor({ state: 'hidden' });
+  await openMenuByKey(page);
+  assert.deepEqual(await checked(), ['Комиссия брокера 0,05%']);
+});
+
+test('an own tariff is made in its dialog, computes and survives a reload', async (t) => {
+  const { page, context } = await fresh(t);
+  await openMenuByKey(page);
+  await page.getByRole('menuitem', { name: 'Свой тариф…' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Свой тариф' });
+  await dialog.waitFor();
+
+  await page.getByLabel('Комиссия брокера, %:').fill('9');
+  await page.getByLabel('Комиссия биржи, %:').fill('0,03');
+  await page.keyboard.press('Enter');
+  assert.equal(await dialog.getByRole('alert').textContent(), kBrokerRange);
+  assert.equal(await dialog.isVisible(), true, 'a rejected tariff keeps the dialog open');
+
+  await page.getByLabel('Комиссия брокера, %:').fill('0,25');
+  await page.getByRole('button', { name: 'OK' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+  await typeInto(page, 'price', '100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,5616');
+  assert.equal(await caption(page, 'short'), '99,4416');
+  await openMenuByKey(page);
+  assert.deepEqual(await page.getByRole('menuitemradio', { checked: true }).allTextContents(), [kOwnCaption]);
+  await page.keyboard.press('Escape');
+
+  await page.reload();
+  await ready(page);
+  await openMenuByKey(page);
+  assert.deepEqual(await page.getByRole('menuitemradio', { checked: true }).allTextContents(),
+    ['Комиссия брокера 0,09%'], 'the start-up tariff is in force after a reload');
+  await page.getByRole('menuitemradio', { name: kOwnCaption }).click();
+  await typeInto(page, 'price', '100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,5616');
+  const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.ownTariffs')));
+  assert.deepEqual(kept, { version: 1, tariffs: [{ broker: '0,25', exchange: '0,03' }] });
+
+  // Removed, it is gone from the menu and from what is kept.
+  await openMenuByKey(page);
+  await page.getByRole('menuitem', { name: `Удалить свой тариф ${kOwnCaption}` }).click();
+  await openMenuByKey(page);
+  assert.equal(await page.getByRole('menuitemradio', { name: kOwnCaption }).count(), 0);
+  assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.ownTariffs'))).tariffs, []);
+  assert.ok(context);
+});
+
+test('damaged own tariffs are skipped with a warning, and the page works', async (t) => {
+  const rows = [
+    ['not JSON', '{"version": 1, "tariffs": [', 0],
+    ['an unknown version', JSON.stringify({ version: 99, tariffs: [{ broker: '0,25', exchange: '0,03' }] }), 0],
+    ['bad entries beside a good one', JSON.stringify({ version: 1, tariffs: [
+      'junk', null, { broker: 0.25, exchange: '0,03' }, { broker: '99', exchange: '0' },
+      { broker: '0,25', exchange: '0,03' }] }), 1],
+  ];
+  for (const [row, stored, good] of rows) {
+    const { page, problems, warnings } = await fresh(t);
+    await page.evaluate((text) => localStorage.setItem('velmora.ownTariffs', text), stored);
+    await page.reload();
+    await ready(page);
+    await openMenuByKey(page);
+    assert.equal(await page.getByRole('menuitemradio', { name: kOwnCaption }).count(), good, row);
+    await page.keyboard.press('Escape');
+    assert.ok(warnings.some((text) => text.startsWith('Velmora: own tariff')), row);
+    assert.deepEqual(problems, [], row);
+    await typeInto(page, 'price', '100');
+    await page.keyboard.press('Enter');
+    assert.equal(await caption(page, 'long'), '100,2002', row);
+  }
+});
+
+test('an error shows the alert dialog, Return closes it and the focus comes back', async (t) => {
+  const { page } = await fresh(t);
+  await page.keyboard.type('1000000000000000');
+  await page.keyboard.press('Enter');
+  const box = page.getByRole('alertdialog', { name: 'Velmora' });
+  await box.waitFor();
+  assert.equal(await page.locator('#errorText').textContent(), `${kInvalidOp}.`);
+  assert.equal(await box.getByRole('button').count(), 1);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'errorOk');
+  await page.keyboard.press('Enter');
+  await box.waitFor({ state: 'hidden' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'price');
+  assert.equal(await caption(page, 'long'), '', 'no level is shown after the error');
+  // The browser's own alert is never used.
+  let dialogs = 0;
+  page.on('dialog', () => { dialogs += 1; });
+  await page.keyboard.press('Enter');
+  await box.waitFor();
+  await page.keyboard.press('Enter');
+  assert.equal(dialogs, 0);
+});
+
+test('a result is copied into the clipboard by Ctrl+C and by the menu', async (t) => {
+  const { page, context } = await fresh(t);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  await page.locator('#long').focus();
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) === '100,2002');
+
+  await page.locator('#short').click({ button: 'right' });
+  await page.getByRole('menuitem', { name: 'Копировать 99,8002' }).click();
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) === '99,8002');
+  // Over no result the menu offers no copy.
+  await page.locator('#Form1').click({ button: 'right', position: { x: 60, y: 10 } });
+  await page.getByRole('menu').waitFor();
+  assert.equal(await page.locator('#copyResult').count(), 0);
+});
+
+test('after the first visit the page reloads offline from its service worker', async (t) => {
+  const { page, context } = await fresh(t);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await ready(page);
+  await page.keyboard.type('100');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'long'), '100,2002');
+});
+
+test('the accessibility tree holds the shown mode only, with the desktop\'s names', async (t) => {
+  const { page } = await fresh(t);
+  const strip = page.locator('#Form1');
+  for (const name of ['Нач.цена:', 'Кол-во:', 'Тек.цена:']) {
+    assert.equal(await strip.getByRole('textbox', { name, exact: true }).count(), 1, name);
+  }
+  for (const name of ['Поверх всех окон', 'Выход', 'Свернуть', 'Переключить режим', 'Уровни']) {
+    assert.equal(await strip.getByRole('button', { name, exact: true }).count(), 1, name);
+  }
+  assert.equal(await strip.getByRole('textbox', { name: 'Прибыль:' }).count(), 0, 'the reverse mode is out');
+  const long = strip.locator('#long');
+  assert.equal(await long.getAttribute('aria-description'), 'Уровень безубыточности, длинная позиция');
+  for (const id of ['long', 'short', 'my_profit', 'target_long2', 'volume3']) {
+    assert.equal(await strip.locator(`#${id}`).getAttribute('aria-live'), 'polite', id);
+  }
+  // Tab runs through the shown mode in the desktop's order.
+  await page.locator('#price').focus();
+  const order = ['price'];
+  for (let i = 0; i < 5; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(order, ['price', 'vol', 'calc_button', 'long', 'short', 'my_target']);
+  const tree = await strip.ariaSnapshot();
+  assert.match(tree, /textbox "Нач\.цена:"/);
+  assert.doesNotMatch(tree, /block1_1|Цель, длинная/, 'no hidden caption or hidden mode in the tree');
+
+  await page.keyboard.press('Control+r');
+  await page.locator('#reverse').waitFor();
+  assert.equal(await strip.getByRole('textbox', { name: 'Прибыль:' }).count(), 1);
+  assert.equal(await strip.getByRole('textbox', { name: 'Нач.цена:' }).getAttribute('id'), 'price2');
+  assert.equal(await strip.getByRole('textbox', { name: 'Тек.цена:' }).count(), 0);
+});
+
+test('F1 opens the About window with the banner and the mail link; Escape closes it', async (t) => {
+  const { page } = await fresh(t);
+  await page.keyboard.press('F1');
+  const about = page.locator('#Form2');
+  await about.waitFor();
+  assert.equal(await page.locator('#aboutBanner').evaluate((img) => img.complete && img.naturalWidth), 410);
+  const link = page.getByRole('link');
+  assert.equal(await link.textContent(), 'author@velmora.example');
+  assert.match(await link.getAttribute('href'), /^mailto:Ilya "Tick" Brodov <author@velmora\.example>$/);
+  const box = await about.boundingBox();
+  assert.deepEqual([box.width, box.height], [411, 97]);
+  await page.keyboard.press('Escape');
+  await about.waitFor({ state: 'hidden' });
+  await openMenuByKey(page);
+  await page.getByRole('menuitem', { name: 'О программе' }).click();
+  await about.waitFor();
+  await about.click({ position: { x: 20, y: 20 } });
+  await about.waitFor({ state: 'hidden' });
+});
+
+test('the title strip\'s buttons do what a tab allows and say so', async (t) => {
+  const { page } = await fresh(t);
+  const strip = page.locator('#Form1');
+  assert.deepEqual(await strip.boundingBox(), { x: 0, y: 0, width: 532, height: 99 });
+  assert.match(await page.locator('#close_button').getAttribute('title'), /браузер/);
+  await page.locator('#minimize_button').click();
+  assert.equal((await strip.boundingBox()).height, 23);
+  assert.equal(await page.locator('#direct').evaluate((el) => el.inert), true, 'the rolled-up strip takes no input');
+  await page.locator('#minimize_button').click();
+  assert.equal((await strip.boundingBox()).height, 99);
+  const pin = page.locator('#ontop_button');
+  const hasPip = await page.evaluate(() => 'documentPictureInPicture' in window);
+  assert.match(await pin.getAttribute('title'), hasPip ? /картинка в картинке/ : /не умеет/);
+});
+
+test('the pin moves the strip into an always-on-top window of its size, and back', async (t) => {
+  const { page } = await fresh(t);
+  const hasPip = await page.evaluate(() => 'documentPictureInPicture' in window);
+  const pin = page.locator('#ontop_button');
+  if (!hasPip) {
+    assert.match(await pin.getAttribute('title'), /не умеет/);
+    assert.equal(await pin.getAttribute('aria-disabled'), 'true');
+    return;
+  }
+  const opened = page.context().waitForEvent('page');
+  await pin.click();
+  const pip = await opened;
+  await pip.locator('#Form1').waitFor();
+  assert.equal(await page.locator('#Form1').count(), 0, 'the strip has left the tab');
+  // Headless chromium gives every window the context's viewport, so the
+  // strip's own size is what can be checked here, not the window's.
+  const box = await pip.locator('#Form1').boundingBox();
+  assert.deepEqual([box.width, box.height], [532, 99]);
+  assert.equal(await pip.locator('#ontop_button').getAttribute('aria-pressed'), 'true');
+  // The keys work in the pinned window as in the tab.
+  await pip.locator('#price').click();
+  await pip.keyboard.type('100');
+  await pip.keyboard.press('Enter');
+  assert.equal(await pip.locator('#long').textContent(), '100,2002');
+  await pip.locator('#ontop_button').click();
+  await page.locator('#Form1').waitFor();
+  assert.equal(await pin.getAttribute('aria-pressed'), 'false');
+  assert.equal(await caption(page, 'long'), '100,2002', 'the strip comes back with its texts');
+});
+
+test('screenshots at device scale 1 and 2 and in a dark scheme', async (t) => {
+  fs.mkdirSync(kShots, { recursive: true });
+  for (const [name, options] of [['strip-1x', {}], ['strip-2x', { deviceScaleFactor: 2 }],
+    ['strip-dark', { colorScheme: 'dark' }]]) {
+    const { page } = await fresh(t, server.url, options);
+    await page.keyboard.type('100');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('10');
+    await page.keyboard.press('Enter');
+    await typeInto(page, 'my_target', '101');
+    await page.locator('#long').click();
+    await page.locator('#Form1').screenshot({ path: path.join(kShots, `${name}.png`) });
+    await openMenuByKey(page);
+    await page.screenshot({ path: path.join(kShots, `${name}-menu.png`) });
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Control+r');
+    await page.locator('#Form1').screenshot({ path: path.join(kShots, `${name}-reverse.png`) });
+    await page.keyboard.press('F1');
+    await page.locator('#Form2').waitFor();
+    await page.screenshot({ path: path.join(kShots, `${name}-about.png`) });
+    await page.keyboard.press('Escape');
+    await typeInto(page, 'price2', '100');
+    await typeInto(page, 'vol2', '0');
+    await page.keyboard.press('Enter');
+    await page.getByRole('alertdialog').waitFor();
+    await page.screenshot({ path: path.join(kShots, `${name}-error.png`) });
+  }
+});

@@ -1,0 +1,653 @@
+// The strip in a browser: built from the window's control table (kLayout,
+// written out at build time), every press handed to the calculator module.
+// Texts only move between the DOM and the module; no number is read or
+// written here.
+
+const kStorageKey = "velmora.ownTariffs";
+const kStorageVersion = 1;
+const kOwnTariffLimit = 8;
+
+// The controls whose captions are results: they are announced, and the menu
+// offers to copy them.
+const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3"];
+// Return in a field runs the press of its block, as on the desktop; the
+// current price has none, the user picks long or short.
+const kEnterPresses = {
+  price: "calc_button", vol: "calc_button", my_target: null,
+  price2: "calc2_button", vol2: "calc2_button", my_profit2: "calc2_button",
+  price3: "calc3_button", stop3: "calc3_button", risk3: "calc3_button", lot3: "calc3_button",
+};
+const kModes = ["direct", "reverse", "risk"];
+const kOneLotCaption = "1 лот:";
+// Physical keys, so that a Russian layout works as a Latin one.
+const kCtrlKeys = {
+  KeyR: "switch_buttonClick", KeyT: "ontop_buttonClick", KeyM: "minimize_buttonClick",
+  KeyQ: "close_buttonClick", KeyL: "N6Click",
+};
+
+const kTips = {
+  ontop: "Поверх всех окон: полоса переходит в отдельное окно поверх остальных (картинка в картинке); ещё раз — обратно во вкладку",
+  ontopUnavailable: "Поверх всех окон: этот браузер не умеет держать окно страницы поверх других (нужен Document Picture-in-Picture, Chromium 116 и новее)",
+  minimize: "Свернуть: вкладку страница свернуть не может, полоса сворачивается до заголовка; ещё раз — развернуть",
+  close: "Выход: закрывает окно, если браузер это позволяет; вкладку, открытую не этой страницей, закрывает сам пользователь",
+};
+
+const app = document.getElementById("app");
+const strip = document.getElementById("Form1");
+const menu = document.getElementById("Popup1");
+const errorBox = document.getElementById("errorBox");
+const about = document.getElementById("Form2");
+const ownDialog = document.getElementById("OwnTariffDialog");
+
+let velmora = null;
+let calc = null;
+let controls = {};
+let ownTariffs = [];
+let pipWindow = null;
+let menuReturnFocus = null;
+
+// ---- Building the strip from the table.
+
+function bevelClasses(el, prefix, cut) {
+  if (cut !== "none") el.classList.add(`${prefix}-${cut}`);
+}
+
+function applyFont(el, font) {
+  el.style.fontFamily = `"${font.face}", var(--fallback-font)`;
+  el.style.fontSize = `${font.size}px`;
+  el.style.fontWeight = font.bold ? "bold" : "normal";
+  el.style.color = font.color;
+}
+
+function makeGlyph(glyph) {
+  const ns = "http://www.w3.org/2000/svg";
+  const svg = document.createElementNS(ns, "svg");
+  svg.setAttribute("width", "13");
+  svg.setAttribute("height", "13");
+  svg.setAttribute("viewBox", "0 0 13 13");
+  svg.setAttribute("aria-hidden", "true");
+  const path = document.createElementNS(ns, "path");
+  const shapes = {
+    pin: "M4 1h5v1H8v4l2 2v1H7v3H6V9H3V8l2-2V2H4z",
+    bar: "M2 9h8v2H2z",
+    cross: "M2 3l1-1 3.5 3.5L10 2l1 1-3.5 3.5L11 10l-1 1-3.5-3.5L3 11l-1-1 3.5-3.5z",
+    up: "M6.5 1L11 6H8v6H5V6H2z",
+    down: "M6.5 12L11 7H8V1H5v6H2z",
+  };
+  path.setAttribute("d", shapes[glyph]);
+  path.setAttribute("fill", "currentColor");
+  svg.append(path);
+  return svg;
+}
+
+function makeControl(spec) {
+  let el;
+  switch (spec.kind) {
+    case "edit":
+      el = document.createElement("input");
+      el.type = "text";
+      el.autocomplete = "off";
+      el.spellcheck = false;
+      break;
+    case "button":
+      el = document.createElement("button");
+      el.type = "button";
+      el.textContent = spec.caption;
+      break;
+    case "glyph":
+      el = document.createElement("button");
+      el.type = "button";
+      if (spec.glyph) el.append(makeGlyph(spec.glyph));
+      else el.textContent = spec.caption;
+      bevelClasses(el, "outer", spec.outer);
+      break;
+    case "image":
+      el = document.createElement("img");
+      el.src = "icons/velmora-16.png";
+      el.srcset = "icons/velmora-16.png 1x, icons/velmora-32.png 2x";
+      el.alt = "";
+      break;
+    case "arrow":
+      el = document.createElement("span");
+      el.append(makeGlyph(spec.glyph));
+      el.setAttribute("role", "img");
+      break;
+    case "label":
+      el = document.createElement("span");
+      el.textContent = spec.caption;
+      break;
+    case "bevel":
+      el = document.createElement("div");
+      el.classList.add(`shape-${spec.shape}`);
+      el.setAttribute("aria-hidden", "true");
+      break;
+    default:
+      // A panel; a block's caption is drawn in its own fill, so it is not shown.
+      el = document.createElement(spec.accessibleDescription ? "output" : "div");
+      bevelClasses(el, "outer", spec.outer);
+      bevelClasses(el, "inner", spec.inner);
+  }
+  el.id = spec.name;
+  el.classList.add("control", `kind-${spec.kind}`);
+  const [x, y, w, h] = spec.rect;
+  el.style.left = `${x}px`;
+  el.style.top = `${y}px`;
+  el.style.width = `${w}px`;
+  el.style.height = `${h}px`;
+  applyFont(el, spec.font);
+  if (spec.accessibleName) el.setAttribute("aria-label", spec.accessibleName);
+  if (spec.accessibleDescription) el.setAttribute("aria-description", spec.accessibleDescription);
+  if (!spec.visible) el.hidden = true;
+  if (spec.click) el.addEventListener("click", () => run(spec.click));
+  return el;
+}
+
+function buildStrip() {
+  const [w, h] = kLayout.size;
+  strip.style.width = `${w}px`;
+  strip.style.height = `${h}px`;
+  applyFont(strip, kLayout.font);
+  controls = { [kLayout.window]: strip };
+  for (const spec of kLayout.controls) {
+    const el = makeControl(spec);
+    controls[spec.name] = el;
+    controls[spec.parent].append(el);
+  }
+  // Tab runs through each parent's children in its tab order; the DOM order
+  // is the stacking order, so the order is given by tabindex within a mode.
+  const focusable = kLayout.controls.filter((c) => ["edit", "button", "glyph"].includes(c.kind));
+  const path = (spec) => {
+    const orders = [];
+    for (let s = spec; s && s.name !== kLayout.window;
+      s = kLayout.controls.find((c) => c.name === s.parent)) orders.unshift(s.tabOrder);
+    return orders;
+  };
+  const byTab = (a, b) => {
+    const pa = path(a), pb = path(b);
+    for (let i = 0; i < Math.min(pa.length, pb.length); i++) if (pa[i] !== pb[i]) return pa[i] - pb[i];
+    return pa.length - pb.length;
+  };
+  focusable.sort(byTab).forEach((spec, i) => { controls[spec.name].tabIndex = i + 1; });
+  controls.ontop_button.setAttribute("aria-pressed", "false");
+  controls.switch_button.setAttribute("aria-pressed", "false");
+  for (const name of kResults) controls[name].setAttribute("aria-live", "polite");
+  controls.close_button.title = kTips.close;
+  controls.minimize_button.title = kTips.minimize;
+  controls.switch_button.title = controls.switch_button.getAttribute("aria-label");
+  controls.ontop_button.title = "documentPictureInPicture" in window ? kTips.ontop : kTips.ontopUnavailable;
+  if (!("documentPictureInPicture" in window)) {
+    controls.ontop_button.setAttribute("aria-description", kTips.ontopUnavailable);
+    controls.ontop_button.setAttribute("aria-disabled", "true");
+  }
+  const link = document.getElementById("aboutAddress");
+  link.textContent = kLayout.contact.address;
+  link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
+}
+
+// ---- Texts between the DOM and the module.
+
+function isEdit(el) {
+  return el instanceof HTMLInputElement;
+}
+
+function syncIn() {
+  for (const spec of kLayout.controls) {
+    if (spec.kind === "edit") calc.setText(spec.name, controls[spec.name].value);
+  }
+}
+
+function syncOut() {
+  for (const spec of kLayout.controls) {
+    if (spec.kind !== "edit" && !kResults.includes(spec.name)) continue;
+    const el = controls[spec.name];
+    const text = calc.text(spec.name);
+    if (isEdit(el)) {
+      if (el.value !== text) el.value = text;
+    } else if (el.textContent !== text) {
+      el.textContent = text;
+    }
+  }
+  const color = calc.profitColor();
+  controls.my_profit.dataset.color = color;
+  controls.loss3.dataset.color = calc.lossColor();
+  showLossNote(calc.lossNote());
+  const side = calc.riskSide();
+  controls.Label20.hidden = side !== "long";
+  controls.Label21.hidden = side !== "short";
+}
+
+// With not even one lot within the risk, the label says whose loss is shown.
+function showLossNote(note) {
+  const loss = controls.loss3;
+  const meaning = kLayout.controls.find((c) => c.name === "loss3").accessibleDescription;
+  loss.setAttribute("aria-description", note ? `${meaning}. ${note}` : meaning);
+  loss.title = note;
+  controls.Label19.title = note;
+  controls.Label19.textContent = note ? kOneLotCaption : kLayout.controls.find((c) => c.name === "Label19").caption;
+}
+
+// A press as the window's handler runs it: the error box after the press, with
+// whatever the steps before the error wrote already shown.
+function press(button) {
+  syncIn();
+  const error = calc.press(button);
+  syncOut();
+  if (error) showError(error.boxText);
+  return error === null;
+}
+
+const handlers = {
+  calc_buttonClick: () => press("calc_button"),
+  longClick: () => press("long"),
+  shortClick: () => press("short"),
+  calc2_buttonClick: () => press("calc2_button"),
+  calc3_buttonClick: () => press("calc3_button"),
+  levels3_buttonClick: () => {
+    // Sized anew, so that what is carried is the position the fields show now.
+    if (!press("calc3_button")) return;
+    controls.price.value = calc.text("price3");
+    controls.vol.value = calc.text("volume3");
+    showMode("direct");
+    press("calc_button");
+    controls.long.focus();
+  },
+  switch_buttonClick: () => showMode(controls.switch_button.classList.contains("outer-raised") ? "reverse" : "direct"),
+  N6Click: () => {
+    showMode("risk");
+    controls.price3.focus();
+  },
+  ontop_buttonClick: () => togglePin(),
+  minimize_buttonClick: () => toggleMinimised(),
+  close_buttonClick: () => exit(),
+  N4Click: () => showAbout(),
+};
+
+function run(handler) {
+  if (!calc) return;
+  handlers[handler]();
+}
+
+function showMode(shown) {
+  const toDirect = shown === "direct";
+  const sw = controls.switch_button;
+  sw.textContent = toDirect ? "+" : "-";
+  sw.classList.toggle("outer-raised", toDirect);
+  sw.classList.toggle("outer-lowered", !toDirect);
+  sw.setAttribute("aria-pressed", String(!toDirect));
+  // The focus is not moved into the shown mode: it is left on no control.
+  const focus = app.ownerDocument.activeElement;
+  controls[shown].hidden = false;
+  for (const mode of kModes) {
+    if (mode === shown) continue;
+    if (focus && controls[mode].contains(focus)) focus.blur();
+    controls[mode].hidden = true;
+  }
+}
+
+// ---- The title strip's buttons, as near as a browser tab allows.
+
+async function togglePin() {
+  if (pipWindow) {
+    pipWindow.close();
+    return;
+  }
+  if (!("documentPictureInPicture" in window)) return;
+  const [w, h] = kLayout.size;
+  try {
+    pipWindow = await documentPictureInPicture.requestWindow({ width: w, height: h });
+  } catch (error) {
+    console.warn("Velmora: no picture-in-picture window:", error.message);
+    return;
+  }
+  for (const sheet of document.querySelectorAll('link[rel="stylesheet"]')) {
+    pipWindow.document.head.append(sheet.cloneNode());
+  }
+  pipWindow.document.title = "Velmora";
+  pipWindow.document.body.classList.add("pip");
+  listen(pipWindow.document);
+  pipWindow.document.body.append(app);
+  setPinned(true);
+  // Typing goes on where it was: in the strip's window, on the entry price.
+  pipWindow.focus();
+  controls.price.focus();
+  pipWindow.addEventListener("pagehide", () => {
+    document.body.append(app);
+    pipWindow = null;
+    setPinned(false);
+  }, { once: true });
+}
+
+function setPinned(on) {
+  const pin = controls.ontop_button;
+  pin.classList.toggle("outer-raised", !on);
+  pin.classList.toggle("outer-lowered", on);
+  pin.setAttribute("aria-pressed", String(on));
+}
+
+function toggleMinimised() {
+  const minimised = strip.classList.toggle("minimised");
+  for (const mode of kModes) controls[mode].inert = minimised;
+  controls.minimize_button.setAttribute("aria-pressed", String(minimised));
+}
+
+function exit() {
+  if (pipWindow) pipWindow.close();
+  window.close();
+}
+
+// ---- The error box and the About window.
+
+function showError(text) {
+  const returnTo = app.ownerDocument.activeElement;
+  document.getElementById("errorText").textContent = text;
+  errorBox.showModal();
+  document.getElementById("errorOk").focus();
+  errorBox.addEventListener("close", () => {
+    if (returnTo && returnTo.isConnected && !returnTo.closest("[hidden]")) returnTo.focus();
+  }, { once: true });
+}
+
+function showAbout() {
+  closeMenu(false);
+  if (about.open) return;
+  // Centred over the strip as the desktop places it: 60 and 1 pixels in.
+  const box = strip.getBoundingClientRect();
+  const [w, h] = kLayout.size;
+  about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
+  about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  about.showModal();
+  about.focus();
+}
+
+// ---- The pop-up menu.
+
+function menuItem(caption, { role = "menuitem", checked = false, disabled = false, action = null, id = "", keys = "" } = {}) {
+  const item = document.createElement("button");
+  item.type = "button";
+  item.setAttribute("role", role);
+  item.tabIndex = -1;
+  item.textContent = caption;
+  if (keys) {
+    const shortcut = document.createElement("span");
+    shortcut.className = "shortcut";
+    shortcut.setAttribute("aria-hidden", "true");
+    shortcut.textContent = keys;
+    item.append(shortcut);
+    item.setAttribute("aria-keyshortcuts", keys);
+  }
+  if (id) item.id = id;
+  if (role === "menuitemradio") {
+    item.setAttribute("aria-checked", String(checked));
+    item.classList.toggle("default", checked);
+  }
+  if (disabled) item.setAttribute("aria-disabled", "true");
+  else if (action) item.addEventListener("click", () => { closeMenu(true); action(); });
+  menu.append(item);
+  return item;
+}
+
+function separator(id) {
+  const line = document.createElement("div");
+  line.setAttribute("role", "separator");
+  line.id = id;
+  menu.append(line);
+}
+
+function fillMenu(over) {
+  menu.replaceChildren();
+  const option = calc.option();
+  const result = kResults.find((name) => controls[name] === over);
+  const shown = result ? calc.text(result) : "";
+  if (shown) {
+    menuItem(`Копировать ${shown}`, { id: "copyResult", action: () => copyText(shown) });
+    separator("copySeparator");
+  }
+  menuItem(kLayout.menu.heading, { id: "N0011", disabled: true });
+  separator("N1");
+  for (const o of kLayout.menu.options) {
+    menuItem(o.caption, { role: "menuitemradio", id: o.name, checked: option === o.name, action: () => chooseOption(o.name) });
+  }
+  const inForce = option === "own" ? calc.tariffCaption() : "";
+  ownTariffs.forEach((entry, i) => {
+    menuItem(entry.caption, { role: "menuitemradio", id: `Own${i + 1}`, checked: entry.caption === inForce, action: () => chooseOwn(i) });
+  });
+  menuItem("Свой тариф…", { id: "OwnTariffAdd", disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog() });
+  if (inForce) {
+    const place = ownTariffs.findIndex((entry) => entry.caption === inForce);
+    if (place >= 0) menuItem(`Удалить свой тариф ${inForce}`, { id: "OwnTariffRemove", action: () => removeOwn(place) });
+  }
+  separator("N2");
+  menuItem("Размер позиции", { id: "N6", keys: "Ctrl+L", action: () => run("N6Click") });
+  menuItem("О программе", { id: "N4", keys: "F1", action: () => run("N4Click") });
+  separator("N3");
+  menuItem("Выход", { id: "N5", keys: "Ctrl+Q", action: () => run("close_buttonClick") }).title = kTips.close;
+}
+
+function openMenu(x, y, over) {
+  if (!calc || about.open || errorBox.open || ownDialog.open) return;
+  menuReturnFocus = app.ownerDocument.activeElement;
+  fillMenu(over);
+  menu.hidden = false;
+  const view = app.ownerDocument.defaultView;
+  const left = Math.max(0, Math.min(x, view.innerWidth - menu.offsetWidth));
+  const top = Math.max(0, Math.min(y, view.innerHeight - menu.offsetHeight));
+  menu.style.left = `${left + view.scrollX}px`;
+  menu.style.top = `${top + view.scrollY}px`;
+  menuItems()[0].focus();
+}
+
+function closeMenu(restoreFocus) {
+  if (menu.hidden) return;
+  menu.hidden = true;
+  if (restoreFocus && menuReturnFocus && menuReturnFocus.isConnected) menuReturnFocus.focus();
+}
+
+function menuItems() {
+  return [...menu.querySelectorAll("[role^=menuitem]:not([aria-disabled])")];
+}
+
+function menuKey(event) {
+  const items = menuItems();
+  const at = items.indexOf(app.ownerDocument.activeElement);
+  const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+  if (step) items[(at + step + items.length) % items.length].focus();
+  else if (event.key === "Home") items[0].focus();
+  else if (event.key === "End") items[items.length - 1].focus();
+  else if (event.key === "Escape" || event.key === "Tab") closeMenu(true);
+  else return;
+  event.preventDefault();
+}
+
+function chooseOption(name) {
+  calc.selectOption(name);
+}
+
+function chooseOwn(place) {
+  const rejection = calc.selectOwnTariff(ownTariffs[place].parts);
+  if (rejection) showError(rejection);
+}
+
+async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch (error) {
+    console.warn("Velmora: the clipboard refused the copy:", error.message);
+  }
+}
+
+// ---- Own tariffs, kept as versioned JSON; a damaged entry is skipped.
+
+function loadOwnTariffs() {
+  ownTariffs = [];
+  let stored;
+  try {
+    const raw = localStorage.getItem(kStorageKey);
+    if (raw === null) return;
+    stored = JSON.parse(raw);
+  } catch (error) {
+    console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
+    return;
+  }
+  if (!stored || stored.version !== kStorageVersion || !Array.isArray(stored.tariffs)) {
+    console.warn("Velmora: own tariffs of an unknown form, none loaded");
+    return;
+  }
+  // Each entry is tried on a calculator of its own, so that the one in use
+  // keeps its tariff; what the dialog would refuse is skipped.
+  const probe = new velmora.Calculator();
+  stored.tariffs.forEach((parts, i) => {
+    const valid = parts && typeof parts === "object" &&
+      ["broker", "exchange"].every((key) => typeof parts[key] === "string");
+    const rejection = valid ? probe.selectOwnTariff({ broker: parts.broker, exchange: parts.exchange }) : "not a tariff";
+    if (rejection !== null || ownTariffs.length >= kOwnTariffLimit) {
+      console.warn(`Velmora: own tariff ${i + 1} skipped:`, rejection ?? "too many");
+      return;
+    }
+    ownTariffs.push({ parts: { broker: parts.broker, exchange: parts.exchange }, caption: probe.tariffCaption() });
+  });
+  probe.delete();
+}
+
+function saveOwnTariffs() {
+  try {
+    localStorage.setItem(kStorageKey, JSON.stringify({ version: kStorageVersion, tariffs: ownTariffs.map((t) => t.parts) }));
+  } catch (error) {
+    console.warn("Velmora: own tariffs not kept:", error.message);
+  }
+}
+
+function openOwnDialog() {
+  document.getElementById("broker").value = "";
+  document.getElementById("exchange").value = "";
+  document.getElementById("ownMessage").textContent = "";
+  ownDialog.showModal();
+  document.getElementById("broker").focus();
+}
+
+function acceptOwnDialog() {
+  const parts = { broker: document.getElementById("broker").value, exchange: document.getElementById("exchange").value };
+  const rejection = calc.selectOwnTariff(parts);
+  if (rejection) {
+    document.getElementById("ownMessage").textContent = rejection;
+    return;
+  }
+  const caption = calc.tariffCaption();
+  if (!ownTariffs.some((t) => t.caption === caption)) ownTariffs.push({ parts, caption });
+  saveOwnTariffs();
+  ownDialog.close();
+}
+
+function removeOwn(place) {
+  ownTariffs.splice(place, 1);
+  saveOwnTariffs();
+  // The tariff it was goes on in force until another is chosen, as on the desktop.
+}
+
+// ---- Keys and pointer.
+
+function onKey(event) {
+  if (!calc) {
+    event.preventDefault();
+    return;
+  }
+  if (!menu.hidden && menu.contains(event.target)) {
+    menuKey(event);
+    return;
+  }
+  if (about.open) {
+    if (["Enter", "Escape", " "].includes(event.key)) {
+      event.preventDefault();
+      about.close();
+    }
+    return;
+  }
+  if (errorBox.open || ownDialog.open) {
+    if (ownDialog.open && event.key === "Enter" && event.target.tagName === "INPUT") {
+      event.preventDefault();
+      acceptOwnDialog();
+    }
+    return;
+  }
+  const mods = (event.ctrlKey ? "C" : "") + (event.shiftKey ? "S" : "") + (event.altKey ? "A" : "") + (event.metaKey ? "M" : "");
+  if (event.key === "F1" && !mods) {
+    event.preventDefault();
+    run("N4Click");
+  } else if (mods === "C" && kCtrlKeys[event.code]) {
+    event.preventDefault();
+    run(kCtrlKeys[event.code]);
+  } else if (event.key === "ContextMenu" || (event.key === "F10" && mods === "S")) {
+    event.preventDefault();
+    const box = strip.getBoundingClientRect();
+    openMenu(box.left, box.top, event.target);
+  } else if (event.key === "Enter" && !mods && event.target.id in kEnterPresses) {
+    event.preventDefault();
+    const button = kEnterPresses[event.target.id];
+    if (button) press(button);
+  } else if (mods === "C" && event.code === "KeyC" && kResults.includes(event.target.id)) {
+    event.preventDefault();
+    const text = calc.text(event.target.id);
+    if (text) copyText(text);
+  } else if (event.key === "Escape" && !menu.hidden) {
+    closeMenu(true);
+  }
+}
+
+function onContextMenu(event) {
+  event.preventDefault();
+  // An item is chosen with either button.
+  const item = event.target.closest("#Popup1 [role^=menuitem]");
+  if (item && !item.hasAttribute("aria-disabled")) item.click();
+  if (event.target.closest("#Popup1")) return;
+  const target = event.target.closest(".control") ?? event.target;
+  if (isEdit(target)) target.focus();
+  openMenu(event.clientX, event.clientY, target);
+}
+
+function readSeparator() {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  const decimal = parts.find((part) => part.type === "decimal");
+  calc.setSeparator(decimal ? decimal.value : ".");
+}
+
+// On the document that holds the strip, so that keys work with the focus on no
+// control too; the picture-in-picture window's document gets its own.
+function listen(doc) {
+  doc.addEventListener("keydown", onKey, true);
+  doc.addEventListener("contextmenu", onContextMenu);
+  doc.addEventListener("pointerdown", (event) => {
+    if (!menu.hidden && !menu.contains(event.target)) closeMenu(false);
+  });
+}
+
+function wire() {
+  listen(document);
+  // The About window closes on a click anywhere; the address opens the mail first.
+  about.addEventListener("click", () => about.close());
+  document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
+  document.getElementById("ownOk").addEventListener("click", acceptOwnDialog);
+  document.getElementById("ownCancel").addEventListener("click", () => ownDialog.close());
+  window.addEventListener("languagechange", readSeparator);
+}
+
+async function start() {
+  // Compiled while the strip is built.
+  const loading = createVelmora();
+  buildStrip();
+  wire();
+  velmora = await loading;
+  calc = new velmora.Calculator();
+  calc.selectOption(kLayout.menu.options[0].name);
+  readSeparator();
+  loadOwnTariffs();
+  app.removeAttribute("aria-busy");
+  strip.dataset.ready = "true";
+  performance.mark("velmora-ready");
+  if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    navigator.serviceWorker.register("sw.js").catch((error) => {
+      console.warn("Velmora: no offline copy:", error.message);
+    });
+  }
+  if (!pipWindow) controls.price.focus();
+}
+
+start();
