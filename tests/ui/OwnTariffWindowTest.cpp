@@ -634,11 +634,11 @@ class OwnTariffWindowTest : public QObject {
         const QString exit =
             "Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой";
         const QString minimum =
-            "Минимум за поручение: число от 0 до 10 000 ₽, не больше 2 знаков после "
-            "запятой";
+            "Минимум за поручение: число от 0 до 10 000 ₽, "
+            "не больше 2 знаков после запятой";
         const QString fixed =
-            "Плата за поручение: число от 0 до 10 000 ₽, не больше 2 знаков после "
-            "запятой";
+            "Плата за поручение: число от 0 до 10 000 ₽, "
+            "не больше 2 знаков после запятой";
         const int e = int(velmora::TariffField::ExchangeExit);
         const int m = int(velmora::TariffField::MinimumPerOrder);
         const int f = int(velmora::TariffField::FixedPerOrder);
