@@ -26,6 +26,8 @@
 
 using namespace velmora::ui;
 
+Q_DECLARE_METATYPE(velmora::OwnTariff)
+
 namespace {
 
 QString ConfigFile() {
@@ -89,6 +91,30 @@ void TypeInto(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClicks(field, text);
 }
+
+// As the user does it: what the field held is deleted first, so that an
+// empty text empties it.
+void Retype(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+// One entry with every part, as the program writes it.
+QByteArray EntryWithParts(int n, const QByteArray& broker, const QByteArray& exchange,
+                          const QByteArray& exit, const QByteArray& minimum,
+                          const QByteArray& fixed) {
+    const QByteArray i = QByteArray::number(n) + "\\";
+    return i + "BrokerPercent=" + broker + "\n" + i + "ExchangePercent=" + exchange + "\n" + i +
+           "ExchangeExitPercent=" + exit + "\n" + i + "MinimumPerOrder=" + minimum + "\n" + i +
+           "FixedPerOrder=" + fixed + "\n";
+}
+
+// The trader of the worked example: broker 0,05 % with 50 ₽ the least per
+// order, the exchange's maker share (0 %) in and its taker share (0,03 %) out.
+const char* const kMakerTakerCaption =
+    "Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 50 ₽";
+const velmora::OwnTariff kMakerTaker{500, 0, 300, 5000, 0};
 
 }  // namespace
 
@@ -302,8 +328,10 @@ class OwnTariffWindowTest : public QObject {
 
         WriteConfig(Tariffs({"0.25"}));
         makeForm();
-        QCOMPARE(openMenuNames(),
-                 head + QStringList({"Own1", "OwnTariffAdd", "OwnTariffRemoveItem"}) + tail);
+        QCOMPARE(openMenuNames(), head +
+                                      QStringList({"Own1", "OwnTariffAdd", "OwnTariffEditItem",
+                                                   "OwnTariffRemoveItem"}) +
+                                      tail);
         QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25%"));
         QCOMPARE(form->ownTariffs->removeMenu()->title(), QString("Удалить свой тариф"));
 
@@ -316,7 +344,9 @@ class OwnTariffWindowTest : public QObject {
         WriteConfig(Tariffs(eight));
         makeForm();
         QCOMPARE(openMenuNames(),
-                 head + names + QStringList({"OwnTariffAdd", "OwnTariffRemoveItem"}) + tail);
+                 head + names +
+                     QStringList({"OwnTariffAdd", "OwnTariffEditItem", "OwnTariffRemoveItem"}) +
+                     tail);
         QCOMPARE(own(8)->text(), QString("Комиссия брокера 0,8%"));
         QVERIFY2(!form->ownTariffs->addItem()->isEnabled(), "no ninth tariff");
         QCOMPARE(form->ownTariffs->removeMenu()->actions().size(), 8);
@@ -500,6 +530,326 @@ class OwnTariffWindowTest : public QObject {
         QVERIFY(own(1));
         QCOMPARE(form->calculator().Commission(), 0.0021);
         QCOMPARE(boxes.shown, 0);
+    }
+
+  private:
+    // Entry 100, quantity 10 under kMakerTaker. Exact rationals: the order's
+    // value is 1000, the entry pays max(0,05 % of it, 50) = 50. Long: the
+    // exit at L must leave 1050 after its own commission; 0,08 % of about
+    // 1050 is below 50, so the minimum applies: 10 L - 50 = 1050, L = 110.
+    // Short: 950 left after entry, 10 S + 50 = 950, S = 90. A wanted profit of
+    // 100 on 10 shares is 10 a share: targets 120 and 80.
+    void showsTheWorkedExampleLevelsAndTargets() {
+        form->price->setText("100");
+        form->vol->setText("10");
+        form->calc_buttonClick();
+        QCOMPARE(form->long_->text(), QString("110"));
+        QCOMPARE(form->short_->text(), QString("90"));
+        form->price2->setText("100");
+        form->vol2->setText("10");
+        form->my_profit2->setText("100");
+        form->calc2_buttonClick();
+        QCOMPARE(form->target_long2->caption(), QString("120"));
+        QCOMPARE(form->target_short2->caption(), QString("80"));
+    }
+    QAction* editItem(int place) {
+        for (QAction* action : form->ownTariffs->editMenu()->actions()) {
+            if (action->objectName() == QString("EditOwn%1").arg(place)) return action;
+        }
+        return nullptr;
+    }
+    // The entries' texts of one key, in array order.
+    static QStringList Stored(const QString& key) {
+        QSettings file(ConfigFile(), QSettings::IniFormat);
+        QStringList values;
+        const int size = file.beginReadArray("Tariffs");
+        for (int i = 0; i < size; ++i) {
+            file.setArrayIndex(i);
+            values << file.value(key).toString();
+        }
+        file.endArray();
+        return values;
+    }
+
+  private slots:
+    void dialogAsksForEveryPart_data() {
+        QTest::addColumn<QStringList>(
+            "texts");  // broker, entry, exit, minimum, fixed; "" untouched
+        QTest::addColumn<velmora::OwnTariff>("tariff");
+        QTest::newRow("maker in, taker out, a minimum")
+            << QStringList{"0,05", "0", "0,03", "50", ""} << kMakerTaker;
+        QTest::newRow("points, a fixed fee in kopecks")
+            << QStringList{"0.05", "0.03", "0.015", "", "1.5"}
+            << velmora::OwnTariff{500, 300, 150, 0, 150};
+        QTest::newRow("range ends, trailing zeros")
+            << QStringList{"5", "1", "0", "10000,00", "10000"}
+            << velmora::OwnTariff{50000, 10000, 0, 1000000, 1000000};
+        QTest::newRow("the exit follows the entry") << QStringList{"0,1", "0,02", "", "0,01", ""}
+                                                    << velmora::OwnTariff{1000, 200, 200, 1, 0};
+    }
+    void dialogAsksForEveryPart() {
+        QFETCH(QStringList, texts);
+        QFETCH(velmora::OwnTariff, tariff);
+        OwnTariffDialog dialog;
+        QVERIFY(dialog.broker->text().isEmpty());
+        QCOMPARE(dialog.exchange->text(), QString("0,01"));
+        QCOMPARE(dialog.exchangeExit->text(), QString("0,01"));
+        QCOMPARE(dialog.minimumPerOrder->text(), QString("0"));
+        QCOMPARE(dialog.fixedPerOrder->text(), QString("0"));
+        dialog.show();
+        QLineEdit* const fields[] = {dialog.broker, dialog.exchange, dialog.exchangeExit,
+                                     dialog.minimumPerOrder, dialog.fixedPerOrder};
+        for (int i = 0; i < 5; ++i) {
+            if (!texts[i].isEmpty()) TypeInto(fields[i], texts[i]);
+        }
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.tariff(), tariff);
+    }
+
+    void theExitFollowsTheEntryUntilTypedInto() {
+        OwnTariffDialog dialog;
+        dialog.show();
+        TypeInto(dialog.exchange, "0");
+        QCOMPARE(dialog.exchangeExit->text(), QString("0"));
+        TypeInto(dialog.exchangeExit, "0,03");
+        TypeInto(dialog.exchange, "0,015");
+        QCOMPARE(dialog.exchangeExit->text(), QString("0,03"));
+        // Opened on a tariff with an exit of its own, the exit stays put.
+        OwnTariffDialog edit(kMakerTaker, false);
+        edit.show();
+        TypeInto(edit.exchange, "0,01");
+        QCOMPARE(edit.exchangeExit->text(), QString("0,03"));
+        // One paid alike both ways goes on following.
+        OwnTariffDialog alike(velmora::OwnTariff{500, 100}, false);
+        alike.show();
+        TypeInto(alike.exchange, "0,02");
+        QCOMPARE(alike.exchangeExit->text(), QString("0,02"));
+    }
+
+    void dialogNamesTheBadNewField_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString exit =
+            "Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой";
+        const QString minimum =
+            "Минимум за поручение: число от 0 до 10 000 ₽, "
+            "не больше 2 знаков после запятой";
+        const QString fixed =
+            "Плата за поручение: число от 0 до 10 000 ₽, "
+            "не больше 2 знаков после запятой";
+        const int e = int(velmora::TariffField::ExchangeExit);
+        const int m = int(velmora::TariffField::MinimumPerOrder);
+        const int f = int(velmora::TariffField::FixedPerOrder);
+        QTest::newRow("exit above one") << e << "1,5" << exit;
+        QTest::newRow("exit empty") << e << "" << exit;
+        QTest::newRow("exit with five decimals") << e << "0,00001" << exit;
+        QTest::newRow("minimum above 10 000") << m << "10000,01" << minimum;
+        QTest::newRow("minimum in tenths of a kopeck") << m << "50,005" << minimum;
+        QTest::newRow("negative minimum") << m << "-50" << minimum;
+        QTest::newRow("fixed fee with a sign") << f << "+1" << fixed;
+        QTest::newRow("fixed fee in words") << f << "one" << fixed;
+        QTest::newRow("fixed fee as an exponent") << f << "1e3" << fixed;
+    }
+    void dialogNamesTheBadNewField() {
+        QFETCH(int, part);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ErrorBoxAnswerer boxes;
+        OwnTariffDialog dialog;
+        dialog.show();
+        TypeInto(dialog.broker, "0,05");
+        QLineEdit* bad = dialog.field(velmora::TariffField(part));
+        Retype(bad, text);
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.message->text(), message);
+        QVERIFY(dialog.message->isVisible());
+        for (QLineEdit* field : {dialog.broker, dialog.exchange, dialog.exchangeExit,
+                                 dialog.minimumPerOrder, dialog.fixedPerOrder}) {
+            QCOMPARE(OwnTariffDialog::isMarked(field), field == bad);
+        }
+        QCOMPARE(dialog.focusWidget(), bad);
+        QCOMPARE(boxes.shown, 0);
+        TypeInto(bad, "0,01");
+        QVERIFY(!OwnTariffDialog::isMarked(bad));
+        QVERIFY(!dialog.message->isVisible());
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void theEarliestBadFieldIsNamed() {
+        OwnTariffDialog dialog;
+        dialog.show();
+        TypeInto(dialog.broker, "0,05");
+        TypeInto(dialog.minimumPerOrder, "x");
+        TypeInto(dialog.exchangeExit, "2");
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QVERIFY(OwnTariffDialog::isMarked(dialog.exchangeExit));
+        // Mended, the next one is named and the first loses its mark.
+        TypeInto(dialog.exchangeExit, "0,03");
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QVERIFY(!OwnTariffDialog::isMarked(dialog.exchangeExit));
+        QVERIFY(OwnTariffDialog::isMarked(dialog.minimumPerOrder));
+        QVERIFY(dialog.message->text().startsWith("Минимум за поручение"));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void anAddedTariffWithAMinimumGivesTheExactLevels() {
+        makeForm();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,05");
+            TypeInto(dialog->exchange, "0");
+            TypeInto(dialog->exchangeExit, "0,03");
+            TypeInto(dialog->minimumPerOrder, "50");
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        form->ownTariffs->addItem()->trigger();
+        QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
+        QCOMPARE(boldItems(), Only(own(1)));
+        showsTheWorkedExampleLevelsAndTargets();
+        QCOMPARE(Stored("ExchangePercent"), QStringList{"0"});
+        QCOMPARE(Stored("ExchangeExitPercent"), QStringList{"0.03"});
+        QCOMPARE(Stored("MinimumPerOrder"), QStringList{"50"});
+        QCOMPARE(Stored("FixedPerOrder"), QStringList{"0"});
+        // Started again and chosen: the same tariff, the same levels.
+        makeForm();
+        QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
+        own(1)->trigger();
+        showsTheWorkedExampleLevelsAndTargets();
+    }
+
+    void editingTheTariffInForceReplacesItEverywhere() {
+        WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own2"));
+        makeForm();
+        QCOMPARE(openMenuNames().contains("OwnTariffEditItem"), true);
+        QCOMPARE(form->ownTariffs->editMenu()->title(), QString("Изменить свой тариф"));
+        QCOMPARE(editItem(2)->text(), QString("Комиссия брокера 0,2%…"));
+        QCOMPARE(boldItems(), Only(own(2)));
+        bool opened = false;
+        WhenDialogOpens([&opened](OwnTariffDialog* dialog) {
+            opened = true;
+            // Filled with the tariff and its start-up mark.
+            QCOMPARE(dialog->broker->text(), QString("0,2"));
+            QCOMPARE(dialog->exchange->text(), QString("0,01"));
+            QCOMPARE(dialog->exchangeExit->text(), QString("0,01"));
+            QCOMPARE(dialog->minimumPerOrder->text(), QString("0"));
+            QCOMPARE(dialog->fixedPerOrder->text(), QString("0"));
+            QVERIFY(dialog->startup->isChecked());
+            TypeInto(dialog->broker, "0,05");
+            TypeInto(dialog->exchange, "0");
+            TypeInto(dialog->exchangeExit, "0,03");
+            TypeInto(dialog->minimumPerOrder, "50");
+            dialog->startup->setChecked(false);
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        editItem(2)->trigger();
+        QVERIFY(opened);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // In its place in the menu, both submenus and the file; still in force.
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,1%"));
+        QCOMPARE(own(2)->text(), QString(kMakerTakerCaption));
+        QCOMPARE(own(3)->text(), QString("Комиссия брокера 0,3%"));
+        QCOMPARE(editItem(2)->text(), QString(kMakerTakerCaption) + "…");
+        QStringList removals;
+        for (QAction* action : form->ownTariffs->removeMenu()->actions())
+            removals << action->text();
+        QCOMPARE(removals, QStringList({"Комиссия брокера 0,1%", kMakerTakerCaption,
+                                        "Комиссия брокера 0,3%"}));
+        QCOMPARE(StoredBrokers(), QStringList({"0.1", "0.05", "0.3"}));
+        QCOMPARE(Stored("MinimumPerOrder"), QStringList({"", "50", ""}));
+        QCOMPARE(Stored("ExchangeExitPercent"), QStringList({"", "0.03", ""}));
+        QCOMPARE(boldItems(), Only(own(2)));
+        showsTheWorkedExampleLevelsAndTargets();
+        // The start-up mark was cleared: the next start is under the first option.
+        QVERIFY(!QSettings(ConfigFile(), QSettings::IniFormat).contains("StartupTariff"));
+        makeForm();
+        QCOMPARE(boldItems(), Only(form->N0091));
+        QCOMPARE(own(2)->text(), QString(kMakerTakerCaption));
+    }
+
+    void editingAnotherTariffLeavesTheChoiceAndCanMarkItForStartUp() {
+        WriteConfig(Tariffs({"0.1", "0.2"}));
+        makeForm();
+        own(1)->trigger();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            QVERIFY(!dialog->startup->isChecked());
+            TypeInto(dialog->fixedPerOrder, "1,5");
+            dialog->startup->setChecked(true);
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+        });
+        editItem(2)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(own(2)->text(),
+                 QString("Комиссия брокера 0,2%, фикс. 1,5 ₽"));
+        QCOMPARE(boldItems(), Only(own(1)));
+        QCOMPARE(form->calculator().Commission(), 0.0011);
+        QCOMPARE(Stored("FixedPerOrder"), QStringList({"", "1.5"}));
+        QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
+                 QString("Own2"));
+        makeForm();
+        QCOMPARE(boldItems(), Only(own(2)));
+        QCOMPARE(form->calculator().Commission(), 0.0021);
+    }
+
+    void cancelledOrRefusedEditsChangeNothing() {
+        WriteConfig(Tariffs({"0.1", "0.2"}, "Own1"));
+        makeForm();
+        ErrorBoxAnswerer boxes;
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->broker, "0,05");
+            dialog->startup->setChecked(false);
+            QTest::mouseClick(dialog->cancel, Qt::LeftButton);
+        });
+        editItem(1)->trigger();
+        WhenDialogOpens([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->minimumPerOrder, "20000");
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+        });
+        editItem(2)->trigger();
+        QCOMPARE(boxes.shown, 0);
+        QCOMPARE(ReadConfig(), Tariffs({"0.1", "0.2"}, "Own1"));
+        QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,1%"));
+        QCOMPARE(own(2)->text(), QString("Комиссия брокера 0,2%"));
+        QCOMPARE(form->calculator().Commission(), 0.0011);
+        QCOMPARE(boldItems(), Only(own(1)));
+    }
+
+    void choosingATariffWithPartsMovesTheMarkAndTheLevels() {
+        WriteConfig("[Tariffs]\n" + EntryWithParts(1, "0.05", "0", "0.03", "50", "0") +
+                    "2\\BrokerPercent=0.25\n2\\ExchangePercent=0.03\nsize=2\n");
+        makeForm();
+        QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
+        own(1)->trigger();
+        QCOMPARE(boldItems(), Only(own(1)));
+        showsTheWorkedExampleLevelsAndTargets();
+        own(2)->trigger();
+        QCOMPARE(boldItems(), Only(own(2)));
+        form->calc_buttonClick();
+        QCOMPARE(form->long_->text(), QString("100.5616"));
+        form->N0091->trigger();
+        QCOMPARE(boldItems(), Only(form->N0091));
+        form->calc_buttonClick();
+        QCOMPARE(form->long_->text(), QString("100.2002"));
+        own(1)->trigger();
+        QCOMPARE(boldItems(), Only(own(1)));
+        showsTheWorkedExampleLevelsAndTargets();
+    }
+
+    void startsWithATariffWithPartsAndSkipsDamagedParts() {
+        const QByteArray content = "[General]\nStartupTariff=Own2\n[Tariffs]\n" +
+                                   EntryWithParts(1, "0.05", "0", "0.03", "fifty", "0") +
+                                   EntryWithParts(2, "0.05", "0", "0.03", "50", "0") + "size=2\n";
+        WriteConfig(content);
+        makeForm();
+        QStringList names;
+        for (const auto& entry : form->ownTariffs->items()) names << entry.action->objectName();
+        QCOMPARE(names, QStringList{"Own2"});
+        QCOMPARE(boldItems(), Only(own(2)));
+        showsTheWorkedExampleLevelsAndTargets();
+        QCOMPARE(ReadConfig(), content);
     }
 };
 

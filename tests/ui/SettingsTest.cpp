@@ -252,6 +252,19 @@ class SettingsTest : public QObject {
                    "[Tariffs]\n1\\BrokerPercent=@ByteArray(0.1)\n"
                    "1\\ExchangePercent=@Rect(1 2 3 4)\nsize=1\n")
             << 0 << "N0091" << QByteArray("@ByteArray(0.1)") << true;
+        QTest::newRow("damaged new parts")
+            << QByteArray(
+                   "[Tariffs]\n1\\BrokerPercent=0.05\n1\\ExchangePercent=0\n"
+                   "1\\ExchangeExitPercent=1.5\n"
+                   "2\\BrokerPercent=0.05\n2\\ExchangePercent=0\n2\\MinimumPerOrder=abc\n"
+                   "3\\BrokerPercent=0.05\n3\\ExchangePercent=0\n3\\FixedPerOrder=-1\n"
+                   "4\\BrokerPercent=0.05\n4\\ExchangePercent=0\n4\\MinimumPerOrder=\n"
+                   "5\\BrokerPercent=0.05\n5\\ExchangePercent=0\n"
+                   "5\\FixedPerOrder=@ByteArray(1)\n"
+                   "6\\BrokerPercent=0.05\n6\\ExchangePercent=0\n6\\MinimumPerOrder=50.005\n"
+                   "7\\BrokerPercent=0.05\n7\\ExchangePercent=0\n7\\ExchangeExitPercent=0.03\n"
+                   "7\\MinimumPerOrder=50\n7\\FixedPerOrder=0\nsize=7\n")
+            << 1 << "N0091" << QByteArray("1\\ExchangeExitPercent=1.5\n") << true;
         QTest::newRow("a huge array size")
             << QByteArray(
                    "[Tariffs]\n1\\BrokerPercent=0.1\n1\\ExchangePercent=0.01\n"
@@ -382,6 +395,96 @@ class SettingsTest : public QObject {
         QCOMPARE(again.text().count('\n'), 1);
         QCOMPARE(ReadAll(dir + "/Velmora/Velmora.conf"), kOneGood);
         chmod(QFile::encodeName(dir + "/Velmora").constData(), 0755);
+    }
+
+    void everyPartIsWrittenAndReadBack() {
+        Settings settings;
+        settings.load();
+        const OwnTariff tariff{500, 0, 300, 5000, 150};
+        QCOMPARE(settings.add(tariff, true), 1);
+        const QSettings raw(path, QSettings::IniFormat);
+        QCOMPARE(raw.value("Tariffs/1/BrokerPercent"), QVariant(QString("0.05")));
+        QCOMPARE(raw.value("Tariffs/1/ExchangePercent"), QVariant(QString("0")));
+        QCOMPARE(raw.value("Tariffs/1/ExchangeExitPercent"), QVariant(QString("0.03")));
+        QCOMPARE(raw.value("Tariffs/1/MinimumPerOrder"), QVariant(QString("50")));
+        QCOMPARE(raw.value("Tariffs/1/FixedPerOrder"), QVariant(QString("1.5")));
+        const QByteArray text = ReadAll(path);
+        QVERIFY2(text.contains("1\\MinimumPerOrder=50\n"), text);
+        QVERIFY2(text.contains("1\\FixedPerOrder=1.5\n"), text);
+
+        Settings again;
+        StderrCapture err;
+        again.load();
+        QCOMPARE(err.text(), QByteArray());
+        QCOMPARE(GoodTariffs(again), std::vector<OwnTariff>{tariff});
+        QCOMPARE(again.startup(), StartupChoice(1));
+    }
+
+    void aFileFromBeforeTheNewPartsReadsAsBefore() {
+        WriteAll(path, kOneGood);
+        Settings settings;
+        StderrCapture err;
+        settings.load();
+        QCOMPARE(err.text(), QByteArray());
+        const OwnTariff before{2500, 300, 300, 0, 0};
+        QCOMPARE(GoodTariffs(settings), std::vector<OwnTariff>{before});
+        QCOMPARE(settings.startup(), StartupChoice(1));
+        QCOMPARE(ReadAll(path), kOneGood);
+        // A write for another tariff leaves the old entry's keys as they were.
+        settings.add({500, 0, 300, 5000, 0}, false);
+        const QSettings raw(path, QSettings::IniFormat);
+        QVERIFY(!raw.contains("Tariffs/1/ExchangeExitPercent"));
+        QVERIFY(!raw.contains("Tariffs/1/MinimumPerOrder"));
+        QVERIFY(!raw.contains("Tariffs/1/FixedPerOrder"));
+        Settings read;
+        read.load();
+        QCOMPARE(GoodTariffs(read), (std::vector<OwnTariff>{before, {500, 0, 300, 5000, 0}}));
+    }
+
+    void handEditedCommasInTheNewParts() {
+        WriteAll(path,
+                 "[Tariffs]\n1\\BrokerPercent=0,05\n1\\ExchangePercent=0\n"
+                 "1\\ExchangeExitPercent=0,03\n1\\MinimumPerOrder=50,00\n"
+                 "1\\FixedPerOrder=1,5\nsize=1\n");
+        Settings settings;
+        settings.load();
+        QCOMPARE(GoodTariffs(settings), (std::vector<OwnTariff>{{500, 0, 300, 5000, 150}}));
+    }
+
+    void replacingKeepsThePlaceAndMovesTheStartupMark() {
+        WriteAll(path,
+                 "[General]\nStartupTariff=Own2\n[Tariffs]\n1\\BrokerPercent=0.1\n"
+                 "1\\ExchangePercent=0.01\n2\\BrokerPercent=0.2\n2\\ExchangePercent=0.01\n"
+                 "2\\Note=my broker\n3\\BrokerPercent=9\n3\\ExchangePercent=0.01\nsize=3\n");
+        Settings settings;
+        settings.load();
+        const OwnTariff edited{500, 0, 300, 5000, 0};
+        QVERIFY(settings.replace(2, edited, false));
+        {
+            const QSettings raw(path, QSettings::IniFormat);
+            QCOMPARE(raw.value("Tariffs/size").toInt(), 3);
+            QCOMPARE(raw.value("Tariffs/2/BrokerPercent"), QVariant(QString("0.05")));
+            QCOMPARE(raw.value("Tariffs/2/ExchangeExitPercent"), QVariant(QString("0.03")));
+            QCOMPARE(raw.value("Tariffs/2/MinimumPerOrder"), QVariant(QString("50")));
+            QCOMPARE(raw.value("Tariffs/2/Note"), QVariant(QString("my broker")));
+            QCOMPARE(raw.value("Tariffs/3/BrokerPercent"), QVariant(QString("9")));
+            QVERIFY2(!raw.contains("StartupTariff"), "the edited one was the start-up tariff");
+        }
+        QCOMPARE(settings.startup(), StartupChoice(CommissionItem::N0091));
+        QVERIFY(settings.replace(1, {1500, 100}, true));
+        Settings read;
+        read.load();
+        QCOMPARE(GoodTariffs(read), (std::vector<OwnTariff>{{1500, 100}, edited}));
+        QCOMPARE(read.startup(), StartupChoice(1));
+        QVERIFY(read.places()[2].keys.contains("BrokerPercent"));
+
+        // No usable tariff in the place: nothing changes, nothing is written.
+        const QByteArray written = ReadAll(path);
+        QVERIFY(!read.replace(3, edited, true));
+        QVERIFY(!read.replace(0, edited, true));
+        QVERIFY(!read.replace(4, edited, true));
+        QCOMPARE(ReadAll(path), written);
+        QCOMPARE(read.startup(), StartupChoice(1));
     }
 
     void atMostEightTariffs() {

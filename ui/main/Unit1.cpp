@@ -385,6 +385,10 @@ void TForm1::ownTariffAddClick() {
     m_tariffs->addOwn();
 }
 
+void TForm1::ownTariffEditClick(int place) {
+    m_tariffs->editOwn(place);
+}
+
 void TForm1::ownTariffRemoveClick(int place) {
     m_tariffs->removeOwn(place);
 }

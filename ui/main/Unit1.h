@@ -149,9 +149,10 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void minimize_buttonClick();
     void ontop_buttonClick();
     void switch_buttonClick();
-    // An own tariff by its place in the settings; adding asks for one in a dialog.
+    // An own tariff by its place in the settings; adding and editing ask in a dialog.
     void ownTariffClick(int place);
     void ownTariffAddClick();
+    void ownTariffEditClick(int place);
     void ownTariffRemoveClick(int place);
 
     bool stayOnTop() const;

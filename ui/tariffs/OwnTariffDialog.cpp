@@ -19,21 +19,49 @@ std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+QString shareText(PercentShare share) {
+    return QString::fromStdString(ShareText(share, ','));
+}
+
+QString roublesText(Kopecks amount) {
+    return QString::fromStdString(RoublesText(amount, ','));
+}
+
 }  // namespace
 
-OwnTariffDialog::OwnTariffDialog(QWidget* parent) : QDialog(parent) {
+OwnTariffDialog::OwnTariffDialog(QWidget* parent) : OwnTariffDialog(std::nullopt, false, parent) {}
+
+OwnTariffDialog::OwnTariffDialog(const OwnTariff& tariff, bool atStartup, QWidget* parent)
+    : OwnTariffDialog(std::optional(tariff), atStartup, parent) {}
+
+OwnTariffDialog::OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool atStartup,
+                                 QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("OwnTariffDialog"));
     setWindowTitle(QStringLiteral("Свой тариф"));
     // The main window's font and colours, not the desktop's.
     setAttribute(Qt::WA_WindowPropagation);
 
-    broker = new QLineEdit(this);
-    broker->setObjectName(QStringLiteral("broker"));
-    exchange = new QLineEdit(QString::fromStdString(ShareText(kUsualExchangeShare, ',')), this);
-    exchange->setObjectName(QStringLiteral("exchange"));
+    const auto makeField = [this](const char* name, const QString& tip) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setToolTip(tip);
+        return field;
+    };
+    broker = makeField("broker", QStringLiteral("Доля брокера от суммы каждой сделки"));
+    exchange = makeField("exchange", QStringLiteral("Доля биржи при входе в позицию; для "
+                                                    "лимитной заявки в стакане часто 0%"));
+    exchangeExit = makeField("exchangeExit", QStringLiteral("Доля биржи при выходе из позиции; "
+                                                            "для рыночной заявки часто 0,03%"));
+    minimumPerOrder = makeField(
+        "minimumPerOrder", QStringLiteral("Комиссия брокера за поручение не меньше этой суммы"));
+    fixedPerOrder = makeField("fixedPerOrder",
+                              QStringLiteral("Сумма, которая добавляется к каждому поручению"));
+    m_fields = {broker, exchange, exchangeExit, minimumPerOrder, fixedPerOrder};
     startup = new QCheckBox(QStringLiteral("При запуске"), this);
     startup->setObjectName(QStringLiteral("startup"));
     startup->setToolTip(QStringLiteral("Выбирать этот тариф при запуске программы"));
+    startup->setChecked(atStartup);
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
@@ -54,7 +82,10 @@ OwnTariffDialog::OwnTariffDialog(QWidget* parent) : QDialog(parent) {
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Комиссия брокера, %:"), broker);
-    form->addRow(QStringLiteral("Комиссия биржи, %:"), exchange);
+    form->addRow(QStringLiteral("Комиссия биржи при входе, %:"), exchange);
+    form->addRow(QStringLiteral("Комиссия биржи при выходе, %:"), exchangeExit);
+    form->addRow(QStringLiteral("Минимум за поручение, ₽:"), minimumPerOrder);
+    form->addRow(QStringLiteral("Плата за поручение, ₽:"), fixedPerOrder);
     form->addRow(startup);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -62,9 +93,30 @@ OwnTariffDialog::OwnTariffDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QLineEdit* field : {broker, exchange}) {
+    fill(tariff.value_or(OwnTariff{}));
+    if (!tariff) broker->clear();
+    for (QLineEdit* field : m_fields) {
         connect(field, &QLineEdit::textEdited, this, [this, field] { mark(field, false); });
     }
+    // Most trades pay the exchange alike both ways: the exit's share goes
+    // with the entry's until the user gives it one of its own.
+    connect(exchange, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_exitFollows) exchangeExit->setText(text);
+    });
+    connect(exchangeExit, &QLineEdit::textEdited, this, [this] { m_exitFollows = false; });
+}
+
+void OwnTariffDialog::fill(const OwnTariff& tariff) {
+    broker->setText(shareText(tariff.broker));
+    exchange->setText(shareText(tariff.exchange));
+    exchangeExit->setText(shareText(tariff.exchangeExit));
+    minimumPerOrder->setText(roublesText(tariff.minimumPerOrder));
+    fixedPerOrder->setText(roublesText(tariff.fixedPerOrder));
+    m_exitFollows = tariff.exchangeExit == tariff.exchange;
+}
+
+QLineEdit* OwnTariffDialog::field(TariffField part) const {
+    return m_fields[std::size_t(part)];
 }
 
 bool OwnTariffDialog::atStartup() const {
@@ -84,20 +136,27 @@ void OwnTariffDialog::mark(QLineEdit* field, bool bad) {
         palette.setColor(QPalette::Base, QColor(kMarkedBase));
     }
     field->setPalette(palette);
-    if (!bad && !isMarked(broker) && !isMarked(exchange)) message->hide();
+    if (bad) return;
+    for (const QLineEdit* other : m_fields) {
+        if (isMarked(other)) return;
+    }
+    message->hide();
 }
 
 void OwnTariffDialog::accept() {
-    const auto parsed = ParseOwnTariff(toUtf8(broker->text()), toUtf8(exchange->text()));
+    const auto parsed = ParseOwnTariff(
+        toUtf8(broker->text()), toUtf8(exchange->text()), toUtf8(exchangeExit->text()),
+        toUtf8(minimumPerOrder->text()), toUtf8(fixedPerOrder->text()));
     if (const auto* error = std::get_if<OwnTariffError>(&parsed)) {
-        QLineEdit* field = error->field == TariffField::Broker ? broker : exchange;
-        QLineEdit* other = field == broker ? exchange : broker;
-        mark(other, false);
-        mark(field, true);
+        QLineEdit* bad = field(error->field);
+        for (QLineEdit* other : m_fields) {
+            if (other != bad) mark(other, false);
+        }
+        mark(bad, true);
         message->setText(QString::fromStdString(error->message));
         message->show();
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
+        bad->setFocus(Qt::OtherFocusReason);
+        bad->selectAll();
         return;
     }
     m_tariff = std::get<OwnTariff>(parsed);

@@ -10,6 +10,9 @@ OwnTariffMenu::OwnTariffMenu(QMenu* popup, QAction* before, QObject* parent)
     m_add = new QAction(QStringLiteral("Свой тариф…"), this);
     m_add->setObjectName(QStringLiteral("OwnTariffAdd"));
     connect(m_add, &QAction::triggered, this, &OwnTariffMenu::addRequested);
+    m_edit = new QMenu(QStringLiteral("Изменить свой тариф"), popup);
+    m_edit->setObjectName(QStringLiteral("OwnTariffEdit"));
+    m_edit->menuAction()->setObjectName(QStringLiteral("OwnTariffEditItem"));
     m_remove = new QMenu(QStringLiteral("Удалить свой тариф"), popup);
     m_remove->setObjectName(QStringLiteral("OwnTariffRemove"));
     m_remove->menuAction()->setObjectName(QStringLiteral("OwnTariffRemoveItem"));
@@ -29,7 +32,9 @@ void OwnTariffMenu::attach() {
     m_attached = true;
     for (const Item& item : m_items) m_popup->insertAction(m_before, item.action);
     m_popup->insertAction(m_before, m_add);
-    if (!m_items.empty()) m_popup->insertAction(m_before, m_remove->menuAction());
+    if (m_items.empty()) return;
+    m_popup->insertAction(m_before, m_edit->menuAction());
+    m_popup->insertAction(m_before, m_remove->menuAction());
 }
 
 void OwnTariffMenu::detach() {
@@ -37,6 +42,7 @@ void OwnTariffMenu::detach() {
     m_attached = false;
     for (const Item& item : m_items) m_popup->removeAction(item.action);
     m_popup->removeAction(m_add);
+    m_popup->removeAction(m_edit->menuAction());
     m_popup->removeAction(m_remove->menuAction());
 }
 
@@ -46,9 +52,11 @@ void OwnTariffMenu::rebuild(const Settings& settings) {
     // Later, not now: the removal item that asked for this rebuild is still emitting.
     for (const Item& item : m_items) item.action->deleteLater();
     m_items.clear();
-    for (QAction* removal : m_remove->actions()) {
-        m_remove->removeAction(removal);
-        removal->deleteLater();
+    for (QMenu* submenu : {m_edit, m_remove}) {
+        for (QAction* entry : submenu->actions()) {
+            submenu->removeAction(entry);
+            entry->deleteLater();
+        }
     }
     int place = 0;
     for (const Settings::Place& entry : settings.places()) {
@@ -59,6 +67,9 @@ void OwnTariffMenu::rebuild(const Settings& settings) {
         action->setObjectName(Settings::startupKeyText(place));
         connect(action, &QAction::triggered, this, [this, place] { emit chosen(place); });
         m_items.push_back({place, action});
+        QAction* edit = m_edit->addAction(caption + QStringLiteral("…"));
+        edit->setObjectName(QStringLiteral("Edit") + Settings::startupKeyText(place));
+        connect(edit, &QAction::triggered, this, [this, place] { emit editRequested(place); });
         QAction* removal = m_remove->addAction(caption);
         removal->setObjectName(QStringLiteral("Remove") + Settings::startupKeyText(place));
         connect(removal, &QAction::triggered, this, [this, place] { emit removeRequested(place); });

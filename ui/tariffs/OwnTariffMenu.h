@@ -1,8 +1,8 @@
 #pragma once
 // The own tariffs' part of Popup1, between the four options and "О программе":
 // one item per usable place of the settings, named "Own1" … "Own8" after its
-// place, then "Свой тариф…" and, when there is one to remove, the submenu that
-// removes one. The items join the menu while it is open, so that at rest it
+// place, then "Свой тариф…" and, when there are any, the submenus that edit
+// one and remove one. The items join the menu while it is open, so that at rest it
 // holds the window's own items only.
 
 #include <QObject>
@@ -31,11 +31,13 @@ class OwnTariffMenu : public QObject {
     const std::vector<Item>& items() const { return m_items; }
     QAction* item(int place) const;
     QAction* addItem() const { return m_add; }
+    QMenu* editMenu() const { return m_edit; }
     QMenu* removeMenu() const { return m_remove; }
 
   signals:
     void chosen(int place);
     void addRequested();
+    void editRequested(int place);
     void removeRequested(int place);
 
   private:
@@ -46,6 +48,7 @@ class OwnTariffMenu : public QObject {
     QAction* m_before;
     bool m_attached = false;
     QAction* m_add;
+    QMenu* m_edit;
     QMenu* m_remove;
     std::vector<Item> m_items;
 };

@@ -16,6 +16,9 @@ namespace {
 const QString kTariffs = QStringLiteral("Tariffs");
 const QString kBroker = QStringLiteral("BrokerPercent");
 const QString kExchange = QStringLiteral("ExchangePercent");
+const QString kExchangeExit = QStringLiteral("ExchangeExitPercent");
+const QString kMinimum = QStringLiteral("MinimumPerOrder");
+const QString kFixed = QStringLiteral("FixedPerOrder");
 const QString kStartup = QStringLiteral("StartupTariff");
 
 // A share as the file holds it. Qt reads an unquoted "0,25" as a list of two
@@ -28,13 +31,31 @@ std::optional<std::string> shareTextOf(const QVariant& value) {
     return std::nullopt;
 }
 
+// The parts a file written before them lacks read as their defaults: the
+// exit as the entry, nothing per order. A part that is there must read.
 std::optional<OwnTariff> tariffOf(const QVariantMap& keys) {
     const auto broker = shareTextOf(keys.value(kBroker));
     const auto exchange = shareTextOf(keys.value(kExchange));
     if (!broker || !exchange) return std::nullopt;
-    const auto parsed = ParseOwnTariff(*broker, *exchange);
+    const auto optional = [&keys](const QString& key, const std::string& missing) {
+        return keys.contains(key) ? shareTextOf(keys.value(key)) : missing;
+    };
+    const auto exit = optional(kExchangeExit, *exchange);
+    const auto minimum = optional(kMinimum, "0");
+    const auto fixed = optional(kFixed, "0");
+    if (!exit || !minimum || !fixed) return std::nullopt;
+    const auto parsed = ParseOwnTariff(*broker, *exchange, *exit, *minimum, *fixed);
     if (const auto* tariff = std::get_if<OwnTariff>(&parsed)) return *tariff;
     return std::nullopt;
+}
+
+// Every part is written, so that the file says what is in force.
+void writeKeys(QVariantMap& keys, const OwnTariff& tariff) {
+    keys.insert(kBroker, QString::fromStdString(ShareText(tariff.broker, '.')));
+    keys.insert(kExchange, QString::fromStdString(ShareText(tariff.exchange, '.')));
+    keys.insert(kExchangeExit, QString::fromStdString(ShareText(tariff.exchangeExit, '.')));
+    keys.insert(kMinimum, QString::fromStdString(RoublesText(tariff.minimumPerOrder, '.')));
+    keys.insert(kFixed, QString::fromStdString(RoublesText(tariff.fixedPerOrder, '.')));
 }
 
 // Qt skips lines it cannot read, and would drop them on the next write.
@@ -168,8 +189,7 @@ StartupChoice Settings::startup() const {
 int Settings::add(const OwnTariff& tariff, bool atStartup) {
     if (!canAdd()) return 0;
     Place place;
-    place.keys.insert(kBroker, QString::fromStdString(ShareText(tariff.broker, '.')));
-    place.keys.insert(kExchange, QString::fromStdString(ShareText(tariff.exchange, '.')));
+    writeKeys(place.keys, tariff);
     place.tariff = tariff;
     m_places.push_back(std::move(place));
     const int added = int(m_places.size());
@@ -178,13 +198,34 @@ int Settings::add(const OwnTariff& tariff, bool atStartup) {
     return added;
 }
 
-void Settings::remove(int place) {
-    if (place < 1 || place > int(m_places.size())) return;
-    m_places.erase(m_places.begin() + (place - 1));
+bool Settings::replace(int place, const OwnTariff& tariff, bool atStartup) {
+    if (place < 1 || place > int(m_places.size()) || !m_places[std::size_t(place - 1)].tariff) {
+        return false;
+    }
+    Place& entry = m_places[std::size_t(place - 1)];
+    writeKeys(entry.keys, tariff);
+    entry.tariff = tariff;
+    if (atStartup) {
+        m_startupKey = startupKeyText(place);
+    } else if (startupPlace() == place) {
+        m_startupKey = QVariant();
+    }
+    save();
+    return true;
+}
+
+std::optional<int> Settings::startupPlace() const {
     const auto choice = m_startupKey.typeId() == QMetaType::QString
                             ? parseStartupKey(m_startupKey.toString())
                             : std::nullopt;
-    if (const int* named = choice ? std::get_if<int>(&*choice) : nullptr) {
+    if (const int* named = choice ? std::get_if<int>(&*choice) : nullptr) return *named;
+    return std::nullopt;
+}
+
+void Settings::remove(int place) {
+    if (place < 1 || place > int(m_places.size())) return;
+    m_places.erase(m_places.begin() + (place - 1));
+    if (const auto named = startupPlace()) {
         if (*named == place) {
             m_startupKey = QVariant();
         } else if (*named > place) {

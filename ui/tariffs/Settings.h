@@ -7,11 +7,17 @@
 //   StartupTariff=Own1
 //   [Tariffs]
 //   1\BrokerPercent=0.25
-//   1\ExchangePercent=0.01
+//   1\ExchangePercent=0
+//   1\ExchangeExitPercent=0.03
+//   1\MinimumPerOrder=50
+//   1\FixedPerOrder=1.5
 //   size=1
 //
+// The last three may be missing, as in a file written before there were any:
+// the exit's share is then the entry's, and nothing is paid per order.
 // What cannot be used is ignored and left in the file as it stands; reading
-// never fails and never waits. The file is written only by add() and remove().
+// never fails and never waits. The file is written only by add(), replace()
+// and remove().
 
 #include <QString>
 #include <QVariantMap>
@@ -56,6 +62,12 @@ class Settings {
     // Appends a tariff and writes the file; returns its place, or 0 when all
     // kMaxOwnTariffs places are taken.
     int add(const OwnTariff& tariff, bool atStartup);
+    // Puts another tariff in a place that holds a usable one and writes the
+    // file; the start-up choice is set to the place, or cleared when it named
+    // the place and atStartup is false. False when there is no such tariff.
+    bool replace(int place, const OwnTariff& tariff, bool atStartup);
+    // The own tariff's place that the start-up key names, usable or not.
+    std::optional<int> startupPlace() const;
     // Removes a place; later places move up one, and a start-up choice of the
     // removed place goes back to kStartCommission. Writes the file.
     void remove(int place);

@@ -42,6 +42,7 @@ void TariffChoice::addOwnTariffs(QAction* before) {
     m_own = new OwnTariffMenu(m_popup, before, m_window);
     connect(m_own, &OwnTariffMenu::chosen, this, &TariffChoice::chooseOwn);
     connect(m_own, &OwnTariffMenu::addRequested, this, &TariffChoice::addOwn);
+    connect(m_own, &OwnTariffMenu::editRequested, this, &TariffChoice::editOwn);
     connect(m_own, &OwnTariffMenu::removeRequested, this, &TariffChoice::removeOwn);
     m_own->rebuild(m_settings);
 }
@@ -89,16 +90,37 @@ void TariffChoice::chooseOwn(int place) {
     showMark();
 }
 
-void TariffChoice::addOwn() {
-    if (!m_settings.canAdd()) return;
-    OwnTariffDialog dialog(m_window);
+bool TariffChoice::ask(OwnTariffDialog& dialog) {
     if (m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    if (dialog.exec() != QDialog::Accepted) return;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TariffChoice::addOwn() {
+    if (!m_settings.canAdd()) return;
+    OwnTariffDialog dialog(m_window);
+    if (!ask(dialog)) return;
     const int place = m_settings.add(dialog.tariff(), dialog.atStartup());
     m_own->rebuild(m_settings);
     chooseOwn(place);
+}
+
+void TariffChoice::editOwn(int place) {
+    const auto& places = m_settings.places();
+    if (place < 1 || place > int(places.size()) || !places[std::size_t(place - 1)].tariff) return;
+    OwnTariffDialog dialog(*places[std::size_t(place - 1)].tariff,
+                           m_settings.startupPlace() == place, m_window);
+    if (!ask(dialog)) return;
+    m_settings.replace(place, dialog.tariff(), dialog.atStartup());
+    m_own->rebuild(m_settings);
+    // The tariff in force is the one the user sees in the menu: an edit of it
+    // takes effect at once.
+    if (m_ownInForce == place) {
+        chooseOwn(place);
+    } else {
+        showMark();
+    }
 }
 
 void TariffChoice::removeOwn(int place) {

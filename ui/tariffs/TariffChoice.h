@@ -17,6 +17,7 @@ class QWidget;
 
 namespace velmora::ui {
 
+class OwnTariffDialog;
 class OwnTariffMenu;
 
 class TariffChoice : public QObject {
@@ -39,12 +40,16 @@ class TariffChoice : public QObject {
     // The start option, then what the settings chose for the start.
     void chooseAtStartup();
     void choose(CommissionItem item);
-    // An own tariff by its place in the settings; adding asks for one in a dialog.
+    // An own tariff by its place in the settings; adding and editing ask in a dialog.
     void chooseOwn(int place);
     void addOwn();
+    // Opens the dialog filled with the tariff; OK puts what it holds in its place.
+    void editOwn(int place);
     void removeOwn(int place);
 
   private:
+    // Runs the dialog over the window; true when the user pressed OK.
+    bool ask(OwnTariffDialog& dialog);
     void showMark();
 
     TradeCalculator& m_calc;
