@@ -12,10 +12,11 @@
 
 #include "tests/support/TemporaryConfigHome.h"
 
+// A test that shows a user's own separator names that user's locale instead.
 template <typename Test>
-int runWindowTest(int argc, char** argv) {
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
+int runWindowTest(int argc, char** argv, const char* locale = "C") {
+    qputenv("LC_ALL", locale);
+    qputenv("LANG", locale);
     const TemporaryConfigHome configHome;
     QApplication app(argc, argv);
     Test test;

@@ -13,7 +13,7 @@
 
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/WindowTestMain.h"
 #include "ui/main/Layout.h"
 #include "ui/main/Unit1.h"
 
@@ -447,12 +447,7 @@ class RiskModeTest : public QObject {
 int main(int argc, char** argv) {
     // A Russian user's separator, whatever the machine's locale: Qt reads it
     // from the variable, with its own locale data.
-    qputenv("LC_ALL", "ru_RU.UTF-8");
-    qputenv("LANG", "ru_RU.UTF-8");
-    const TemporaryConfigHome configHome;
-    QApplication app(argc, argv);
-    RiskModeTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<RiskModeTest>(argc, argv, "ru_RU.UTF-8");
 }
 
 #include "RiskModeTest.moc"
