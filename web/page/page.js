@@ -80,9 +80,9 @@ function makeGlyph(glyph) {
   return svg;
 }
 
-function makeControl(spec) {
+function makeControl(control) {
   let el;
-  switch (spec.kind) {
+  switch (control.kind) {
     case "edit":
       el = document.createElement("input");
       el.type = "text";
@@ -92,14 +92,14 @@ function makeControl(spec) {
     case "button":
       el = document.createElement("button");
       el.type = "button";
-      el.textContent = spec.caption;
+      el.textContent = control.caption;
       break;
     case "glyph":
       el = document.createElement("button");
       el.type = "button";
-      if (spec.glyph) el.append(makeGlyph(spec.glyph));
-      else el.textContent = spec.caption;
-      bevelClasses(el, "outer", spec.outer);
+      if (control.glyph) el.append(makeGlyph(control.glyph));
+      else el.textContent = control.caption;
+      bevelClasses(el, "outer", control.outer);
       break;
     case "image":
       el = document.createElement("img");
@@ -109,36 +109,36 @@ function makeControl(spec) {
       break;
     case "arrow":
       el = document.createElement("span");
-      el.append(makeGlyph(spec.glyph));
+      el.append(makeGlyph(control.glyph));
       el.setAttribute("role", "img");
       break;
     case "label":
       el = document.createElement("span");
-      el.textContent = spec.caption;
+      el.textContent = control.caption;
       break;
     case "bevel":
       el = document.createElement("div");
-      el.classList.add(`shape-${spec.shape}`);
+      el.classList.add(`shape-${control.shape}`);
       el.setAttribute("aria-hidden", "true");
       break;
     default:
       // A panel; a block's caption is drawn in its own fill, so it is not shown.
-      el = document.createElement(spec.accessibleDescription ? "output" : "div");
-      bevelClasses(el, "outer", spec.outer);
-      bevelClasses(el, "inner", spec.inner);
+      el = document.createElement(control.accessibleDescription ? "output" : "div");
+      bevelClasses(el, "outer", control.outer);
+      bevelClasses(el, "inner", control.inner);
   }
-  el.id = spec.name;
-  el.classList.add("control", `kind-${spec.kind}`);
-  const [x, y, w, h] = spec.rect;
+  el.id = control.name;
+  el.classList.add("control", `kind-${control.kind}`);
+  const [x, y, w, h] = control.rect;
   el.style.left = `${x}px`;
   el.style.top = `${y}px`;
   el.style.width = `${w}px`;
   el.style.height = `${h}px`;
-  applyFont(el, spec.font);
-  if (spec.accessibleName) el.setAttribute("aria-label", spec.accessibleName);
-  if (spec.accessibleDescription) el.setAttribute("aria-description", spec.accessibleDescription);
-  if (!spec.visible) el.hidden = true;
-  if (spec.click) el.addEventListener("click", () => run(spec.click));
+  applyFont(el, control.font);
+  if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
+  if (control.accessibleDescription) el.setAttribute("aria-description", control.accessibleDescription);
+  if (!control.visible) el.hidden = true;
+  if (control.click) el.addEventListener("click", () => run(control.click));
   return el;
 }
 
@@ -148,17 +148,17 @@ function buildStrip() {
   strip.style.height = `${h}px`;
   applyFont(strip, kLayout.font);
   controls = { [kLayout.window]: strip };
-  for (const spec of kLayout.controls) {
-    const el = makeControl(spec);
-    controls[spec.name] = el;
-    controls[spec.parent].append(el);
+  for (const control of kLayout.controls) {
+    const el = makeControl(control);
+    controls[control.name] = el;
+    controls[control.parent].append(el);
   }
   // Tab runs through each parent's children in its tab order; the DOM order
   // is the stacking order, so the order is given by tabindex within a mode.
   const focusable = kLayout.controls.filter((c) => ["edit", "button", "glyph"].includes(c.kind));
-  const path = (spec) => {
+  const path = (control) => {
     const orders = [];
-    for (let s = spec; s && s.name !== kLayout.window;
+    for (let s = control; s && s.name !== kLayout.window;
       s = kLayout.controls.find((c) => c.name === s.parent)) orders.unshift(s.tabOrder);
     return orders;
   };
@@ -167,7 +167,7 @@ function buildStrip() {
     for (let i = 0; i < Math.min(pa.length, pb.length); i++) if (pa[i] !== pb[i]) return pa[i] - pb[i];
     return pa.length - pb.length;
   };
-  focusable.sort(byTab).forEach((spec, i) => { controls[spec.name].tabIndex = i + 1; });
+  focusable.sort(byTab).forEach((control, i) => { controls[control.name].tabIndex = i + 1; });
   controls.ontop_button.setAttribute("aria-pressed", "false");
   controls.switch_button.setAttribute("aria-pressed", "false");
   for (const name of kResults) controls[name].setAttribute("aria-live", "polite");
@@ -191,16 +191,16 @@ function isEdit(el) {
 }
 
 function syncIn() {
-  for (const spec of kLayout.controls) {
-    if (spec.kind === "edit") calc.setText(spec.name, controls[spec.name].value);
+  for (const control of kLayout.controls) {
+    if (control.kind === "edit") calc.setText(control.name, controls[control.name].value);
   }
 }
 
 function syncOut() {
-  for (const spec of kLayout.controls) {
-    if (spec.kind !== "edit" && !kResults.includes(spec.name)) continue;
-    const el = controls[spec.name];
-    const text = calc.text(spec.name);
+  for (const control of kLayout.controls) {
+    if (control.kind !== "edit" && !kResults.includes(control.name)) continue;
+    const el = controls[control.name];
+    const text = calc.text(control.name);
     if (isEdit(el)) {
       if (el.value !== text) el.value = text;
     } else if (el.textContent !== text) {
