@@ -16,13 +16,8 @@ unset QT_QPA_PLATFORM
 # Under the sanitizers the exit status counts too: the desktop's own leaks aside.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/desktop-leaks.supp"
 # A Russian user's separator, so that the levels read "100,2002".
-LC_ALL=ru_RU.UTF-8 "$app" >"$log" 2>&1 &
-APP_PID=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-[ -n "$win" ] || { echo "no window"; cat "$log"; exit 1; }
-xdotool windowfocus --sync "$win"
+LC_ALL=ru_RU.UTF-8 start_app
 
-read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 other_windows() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win"; }
 holds() { [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
 copied() { ! holds "$1" nothing; }

@@ -48,14 +48,6 @@ PY
 [ -n "$want_short" ] || { echo "no expected levels"; exit 1; }
 echo "expected levels: long $want_long, short $want_short"
 
-start_app() {
-  "$app" >"$log" 2>&1 &
-  APP_PID=$!
-  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-  [ -n "$win" ] || { echo "no window"; cat "$log"; exit 1; }
-  xdotool windowfocus --sync "$win"
-  read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
-}
 stop_app() {
   kill "$APP_PID" 2>/dev/null
   WAIT_SECONDS=30 wait_until "the program to end" gone "$APP_PID"
