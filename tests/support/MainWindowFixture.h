@@ -16,6 +16,7 @@
 //       QVERIFY(form.show());
 //   }
 
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
@@ -59,6 +60,17 @@ class MainWindowFixture {
     void close() {
         if (m_form && m_form->Popup1->isVisible()) m_form->Popup1->close();
         m_form.reset();
+    }
+
+    // Makes the window the active one; false when the platform never did.
+    [[nodiscard]] bool activate() {
+        m_form->activateWindow();
+        return QTest::qWaitForWindowActive(m_form.get());
+    }
+    // Where a typed key goes: the focused widget, else the window.
+    QWidget* keyTarget() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : m_form.get();
     }
 
     velmora::ui::TForm1* get() const { return m_form.get(); }

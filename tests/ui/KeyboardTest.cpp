@@ -109,14 +109,8 @@ class KeyboardTest : public QObject {
     MainWindowFixture form;
     QPointer<TForm2> about;
 
-    void activate() {
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    QWidget* keyTarget() const {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : form.get();
-    }
+    void activate() { QVERIFY(form.activate()); }
+    QWidget* keyTarget() const { return form.keyTarget(); }
     QLineEdit* edit(const QString& name) const { return form->findChild<QLineEdit*>(name); }
     QWidget* control(const QString& name) const { return form->findChild<QWidget*>(name); }
     void fillDirect() {

@@ -47,14 +47,8 @@ class RiskModeTest : public QObject {
     Q_OBJECT
     MainWindowFixture form;
 
-    void activate() {
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    QWidget* keyTarget() const {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : form.get();
-    }
+    void activate() { QVERIFY(form.activate()); }
+    QWidget* keyTarget() const { return form.keyTarget(); }
     // The worked example: entry 100, stop 95, risk 1000, one share a lot.
     void fillExample(const QString& lot = "1") {
         form->N6Click();
