@@ -9,10 +9,8 @@ app=$1
 
 start_xvfb || exit 1
 unset QT_QPA_PLATFORM
-"$app" >/tmp/velmora-e2e.$$.log 2>&1 &
-APP_PID=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-[ -n "$win" ] || { echo "no window"; cat /tmp/velmora-e2e.$$.log; exit 1; }
+log=/tmp/velmora-e2e.$$.log
+start_app
 
 menus_open() { xdotool search --onlyvisible --class velmora 2>/dev/null | grep -vx "$win" | wc -l; }
 menus_are() { [ "$(menus_open)" = "$1" ]; }

@@ -42,12 +42,8 @@ echo "expected long level under 0,25 % + 0,03 %: $own_level"
 # run_levels SHOT PRICE: starts the program, types PRICE, presses "Уровни",
 # crops the long level button into SHOT and ends the program.
 run_levels() {
-  "$app" >"$shots/app.log" 2>&1 &
-  APP_PID=$!
   local win wx wy
-  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
-  [ -n "$win" ] || { echo "no window"; cat "$shots/app.log"; return 1; }
-  read -r wx wy <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
+  log=$shots/app.log start_app
   xdotool mousemove $((wx + 100)) $((wy + 45)) click 1   # price
   xdotool type --delay 30 "$2"
   xdotool mousemove $((wx + 6 + 154 + 30)) $((wy + 23 + 2 + 26 + 9)) click 1   # calc_button

@@ -18,9 +18,7 @@ at() { [ -n "$win" ] && [ "$(geometry "$win")" = "$1" ]; }
 # the 640 x 400 one is too narrow at 220, so the strip moves left to
 # 640 - 532 = 108 and keeps its top.
 while read -r scale want; do
-  QT_SCALE_FACTOR=$scale "$app" </dev/null >/dev/null 2>&1 &
-  APP_PID=$!
-  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+  QT_SCALE_FACTOR=$scale log=/dev/null start_app
   wait_until "the strip at $want at scale $scale" at "$want"
   check "at scale $scale the strip opens at $want" is "$(geometry "$win")" "$want"
   kill "$APP_PID"; wait "$APP_PID" 2>/dev/null

@@ -282,13 +282,17 @@ class AccessibilityTest : public QObject {
             Iface(form.get())
                 ->actionInterface()
                 ->doAction(QAccessibleActionInterface::showMenuAction());
-            QTest::qWait(50);
+            // The menu's request is posted: delivered, it would have opened it by now.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             menuOpened = form->Popup1->isVisible();
             Press(about.Image1);
         });
         QVERIFY(run.exposed);
         QVERIFY(!run.hung);
-        QTest::qWait(50);
+        // Whatever the presses posted is delivered before the mode is read.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!menuOpened);
         QVERIFY(form->direct->isVisible());
         QCOMPARE(form->switch_button->caption(), QString("+"));

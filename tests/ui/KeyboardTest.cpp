@@ -109,7 +109,6 @@ class KeyboardTest : public QObject {
     MainWindowFixture form;
     QPointer<TForm2> about;
 
-    void activate() { QVERIFY(form.activate()); }
     QWidget* keyTarget() const { return form.keyTarget(); }
     QLineEdit* edit(const QString& name) const { return form->findChild<QLineEdit*>(name); }
     QWidget* control(const QString& name) const { return form->findChild<QWidget*>(name); }
@@ -154,7 +153,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, field);
         QFETCH(int, key);
         QFETCH(QStringList, results);
-        activate();
+        QVERIFY(form.activate());
         fillDirect();
         if (field.endsWith('2')) fillReverse();
         QLineEdit* target = edit(field);
@@ -189,7 +188,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, field);
         QFETCH(QString, message);
         ErrorBoxAnswerer answerer;
-        activate();
+        QVERIFY(form.activate());
         const bool reverse = field.endsWith('2');
         if (reverse) {
             fillReverse();
@@ -244,7 +243,7 @@ class KeyboardTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, shows);
         QFETCH(QString, result);
-        activate();
+        QVERIFY(form.activate());
         fillDirect();
         if (button == "calc2_button") fillReverse();
         QWidget* target = control(button);
@@ -303,7 +302,7 @@ class KeyboardTest : public QObject {
         QFETCH(uint, scanCode);
         QFETCH(QString, focus);
         QFETCH(QString, does);
-        activate();
+        QVERIFY(form.activate());
         if (focus.isEmpty()) {
             QApplication::focusWidget()->clearFocus();
         } else {
@@ -333,7 +332,7 @@ class KeyboardTest : public QObject {
     void exitShortcutsEndTheLoop() {
         QFETCH(int, key);
         QFETCH(uint, scanCode);
-        activate();
+        QVERIFY(form.activate());
         form->price->setFocus();
         QTimer::singleShot(0, form.get(),
                            [&] { PressKey(form->price, key, Qt::ControlModifier, scanCode); });
@@ -345,7 +344,7 @@ class KeyboardTest : public QObject {
     }
 
     void afterTheSwitchTabEntersTheShownModeAtItsFirstField() {
-        activate();
+        QVERIFY(form.activate());
         form->price->setFocus(Qt::TabFocusReason);
         PressKey(keyTarget(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(form->reverse->isVisible());
@@ -391,7 +390,7 @@ class KeyboardTest : public QObject {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, closes);
-        activate();
+        QVERIFY(form.activate());
         CloseCounter counter;
         Form2->installEventFilter(&counter);
         int closedByKey = -1;
@@ -494,7 +493,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, focus);
         QFETCH(bool, menuKey);
         QFETCH(QString, text);
-        activate();
+        QVERIFY(form.activate());
         fillDirect();
         form->calc_buttonClick();
         control(focus)->setFocus(Qt::TabFocusReason);
@@ -537,7 +536,7 @@ class KeyboardTest : public QObject {
         QFETCH(bool, computed);
         QFETCH(int, key);
         QFETCH(QString, clipboard);
-        activate();
+        QVERIFY(form.activate());
         fillDirect();
         if (computed) form->calc_buttonClick();
         control(focus)->setFocus(Qt::TabFocusReason);
@@ -547,7 +546,7 @@ class KeyboardTest : public QObject {
     }
 
     void ctrlCInAFieldStillCopiesItsSelection() {
-        activate();
+        QVERIFY(form.activate());
         fillDirect();
         form->calc_buttonClick();
         form->vol->setFocus(Qt::TabFocusReason);

@@ -47,7 +47,6 @@ class RiskModeTest : public QObject {
     Q_OBJECT
     MainWindowFixture form;
 
-    void activate() { QVERIFY(form.activate()); }
     QWidget* keyTarget() const { return form.keyTarget(); }
     // The worked example: entry 100, stop 95, risk 1000, one share a lot.
     void fillExample(const QString& lot = "1") {
@@ -135,7 +134,7 @@ class RiskModeTest : public QObject {
         QCOMPARE(form->N6->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
         QVERIFY(form->N6->isShortcutVisibleInContextMenu());
 
-        activate();
+        QVERIFY(form.activate());
         form->N6->trigger();
         QVERIFY(inRiskMode());
         QCOMPARE(QApplication::focusWidget(), form->price3);
@@ -161,7 +160,7 @@ class RiskModeTest : public QObject {
         QFETCH(int, key);
         QFETCH(uint, scanCode);
         QFETCH(bool, fromReverse);
-        activate();
+        QVERIFY(form.activate());
         if (fromReverse) form->switch_buttonClick();
         PressKey(keyTarget(), key, Qt::ControlModifier, scanCode);
         QVERIFY(inRiskMode());
@@ -178,7 +177,7 @@ class RiskModeTest : public QObject {
     }
     void plusAndTheModeShortcutGoBackToDirect() {
         QFETCH(bool, byKey);
-        activate();
+        QVERIFY(form.activate());
         fillExample();
         form->calc3_buttonClick();
         if (byKey) {
@@ -208,7 +207,7 @@ class RiskModeTest : public QObject {
     }
     void enterInAnyFieldSizesThePosition() {
         QFETCH(QString, field);
-        activate();
+        QVERIFY(form.activate());
         fillExample("");
         auto* edit = form->findChild<QLineEdit*>(field);
         edit->setFocus(Qt::TabFocusReason);
@@ -335,7 +334,7 @@ class RiskModeTest : public QObject {
     }
     void carryOverShowsTheLevelsOfThatPosition() {
         QFETCH(bool, byKey);
-        activate();
+        QVERIFY(form.activate());
         fillExample();
         form->calc3_buttonClick();
         // Edited after the press: what is carried is sized from the fields as they are.
@@ -422,7 +421,7 @@ class RiskModeTest : public QObject {
 
     // The menu item through the bus: the window shows its menu, the item is pressed.
     void menuItemIsPressableThroughTheAccessibilityTree() {
-        activate();
+        QVERIFY(form.activate());
         QAccessibleInterface* window = Iface(form.get());
         window->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(form->Popup1->isVisible());

@@ -556,6 +556,8 @@ class Unit2Test : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opener.file(QStringLiteral("xdg-open.done"))),
                                      10000);
         }
+        // Silence is shown only by listening a while: a word the opener or Qt
+        // says late, after the mark file or after a failed start, is heard here.
         QTest::qWait(100);
         QCOMPARE(watch.heard(), QString());
         QVERIFY(run.ok());

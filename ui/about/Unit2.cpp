@@ -19,6 +19,7 @@
 #include "ui/about/Contact.h"
 #include "ui/input/Keys.h"
 #include "ui/platform/ApplicationTitle.h"
+#include "ui/roster/FixedTexts.h"
 
 // Q_INIT_RESOURCE must name its function from the global namespace, and a static
 // library's resources are only there once something registers them.
@@ -36,7 +37,8 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr QRect kImage1Rect{0, 0, 412, 98};
+// The banner reaches one pixel past the window's right and bottom edges.
+constexpr QRect kImage1Rect{0, 0, kAboutSize.width + 1, kAboutSize.height + 1};
 constexpr QPoint kLabel1Pos{143, 76};
 constexpr int kLabel1FontPixels = 9;
 const QColor kGray{128, 128, 128};
@@ -156,9 +158,8 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
-    // Less 1 on purpose: the image control reaches one pixel past the window's
-    // edges. Its laid-out size, so that the control need not be made yet.
-    setFixedSize(kImage1Rect.width() - 1, kImage1Rect.height() - 1);
+    // Its laid-out size, so that the image control need not be made yet.
+    setFixedSize(QSize(kAboutSize));
 }
 
 void TForm2::setMailOpener(MailOpener opener) {

@@ -7,38 +7,17 @@
 #include <algorithm>
 
 #include "ui/input/ResultCopy.h"
+#include "ui/roster/KeyRoster.h"
 
 namespace velmora::ui {
 namespace {
 
-// A letter key as a Latin and a Russian layout label it, and its keycode as
-// X11 and Wayland deliver it (the evdev code plus 8), for other layouts.
-struct LetterKey {
-    int latin;
-    int cyrillic;
-    quint32 xkbKeycode;
-};
-
-constexpr LetterKey kKeyQ = {Qt::Key_Q, 0x0419, 24};  // Й
-constexpr LetterKey kKeyR = {Qt::Key_R, 0x041A, 27};  // К
-constexpr LetterKey kKeyT = {Qt::Key_T, 0x0415, 28};  // Е
-constexpr LetterKey kKeyC = {Qt::Key_C, 0x0421, 54};  // С
-constexpr LetterKey kKeyM = {Qt::Key_M, 0x042C, 58};  // Ь
-constexpr LetterKey kKeyL = {Qt::Key_L, 0x0414, 46};  // Д
-
-struct CtrlLetter {
-    WindowCommand command;
-    LetterKey letter;
-};
-
-constexpr CtrlLetter kCtrlLetters[] = {{WindowCommand::SwitchMode, kKeyR},
-                                       {WindowCommand::StayOnTop, kKeyT},
-                                       {WindowCommand::Minimise, kKeyM},
-                                       {WindowCommand::Exit, kKeyQ},
-                                       {WindowCommand::PositionSize, kKeyL}};
-
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key) {
     return key.modifiers() & ~Qt::KeypadModifier;
+}
+
+int functionKey(const KeyRow& row) {
+    return Qt::Key_F1 + row.function - 1;
 }
 
 bool isLatinLetter(int key) {
@@ -50,7 +29,7 @@ bool isLetter(const QKeyEvent& key, const LetterKey& letter) {
     const int code = key.key() >= 0 && key.key() <= 0x10FFFF
                          ? int(QChar::toUpper(char32_t(key.key())))
                          : key.key();
-    if (code == letter.latin || code == letter.cyrillic) return true;
+    if (code == letter.latin || code == int(letter.cyrillic)) return true;
     // Only on a layout of another script does the physical key decide, so
     // that a Latin layout's own letters keep their meaning.
     return !isLatinLetter(code) && key.nativeScanCode() != 0 &&
@@ -69,25 +48,22 @@ void pressKeepingFocus(QWidget* target, const std::function<void()>& press) {
 
 }  // namespace
 
-std::optional<WindowCommand> windowCommandFor(const QKeyEvent& key) {
+std::optional<Handler> windowCommandFor(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
-    if (key.key() == Qt::Key_F1 && modifiers == Qt::NoModifier) return WindowCommand::About;
-    if (modifiers != Qt::ControlModifier) return std::nullopt;
-    for (const CtrlLetter& shortcut : kCtrlLetters) {
-        if (isLetter(key, shortcut.letter)) return shortcut.command;
+    for (const KeyRow& row : kKeyRoster) {
+        const bool found = row.letter.latin
+                               ? modifiers == Qt::ControlModifier && isLetter(key, row.letter)
+                               : modifiers == Qt::NoModifier && key.key() == functionKey(row);
+        if (found) return row.handler;
     }
     return std::nullopt;
 }
 
-QKeySequence shortcutOf(WindowCommand command) {
-    if (command == WindowCommand::About) return QKeySequence(Qt::Key_F1);
-    for (const CtrlLetter& shortcut : kCtrlLetters) {
-        if (shortcut.command == command) {
-            return QKeySequence(
-                QKeyCombination(Qt::ControlModifier, Qt::Key(shortcut.letter.latin)));
-        }
-    }
-    return {};
+QKeySequence shortcutOf(Handler handler) {
+    const KeyRow* row = keyRow(handler);
+    if (!row) return {};
+    if (!row->letter.latin) return QKeySequence(functionKey(*row));
+    return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(row->letter.latin)));
 }
 
 bool isEnterKey(const QKeyEvent& key) {
@@ -97,7 +73,7 @@ bool isEnterKey(const QKeyEvent& key) {
 
 bool isCopyKey(const QKeyEvent& key) {
     return key.matches(QKeySequence::Copy) ||
-           (modifiersOf(key) == Qt::ControlModifier && isLetter(key, kKeyC));
+           (modifiersOf(key) == Qt::ControlModifier && isLetter(key, kCopyKey));
 }
 
 bool closesAbout(const QKeyEvent& key) {
@@ -106,12 +82,10 @@ bool closesAbout(const QKeyEvent& key) {
 }
 
 bool handleKey(const KeyBindings& bindings, QWidget* target, const QKeyEvent& key) {
-    if (const std::optional<WindowCommand> command = windowCommandFor(key)) {
-        if (const auto found = bindings.commands.find(*command); found != bindings.commands.end()) {
-            found->second();
-            return true;
-        }
-        return false;
+    if (const std::optional<Handler> command = windowCommandFor(key)) {
+        if (!bindings.command) return false;
+        bindings.command(*command);
+        return true;
     }
     const bool space = key.key() == Qt::Key_Space && modifiersOf(key) == Qt::NoModifier;
     if (isEnterKey(key) || space) {

@@ -1,15 +1,17 @@
 #pragma once
 // The keyboard way through the windows: the shortcuts of the glyph buttons
-// and the menu items, Enter in the fields and on the buttons, Ctrl+C on a
-// level. What the keys mean lives here; the window says what they reach.
+// and the menu items (the key roster's rows), Enter in the fields and on the
+// buttons, Ctrl+C on a level. How a key is told lives here; the window says
+// what it reaches.
 
 #include <QKeySequence>
 #include <QString>
 #include <functional>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "ui/roster/Handler.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -17,15 +19,14 @@ class QWidget;
 
 namespace velmora::ui {
 
-enum class WindowCommand { SwitchMode, StayOnTop, Minimise, Exit, About, PositionSize };
+// The handler of the key roster a key asks for, by the Latin letter, by the
+// Cyrillic letter on the same key of a Russian layout, or by the physical key
+// on a layout of another script: windowCommandFor(Ctrl+К) == Handler::switch_buttonClick.
+std::optional<Handler> windowCommandFor(const QKeyEvent& key);
 
-// The window command a key asks for, by the Latin letter, by the Cyrillic
-// letter on the same key of a Russian layout, or by the physical key on a
-// layout of another script: windowCommandFor(Ctrl+К) == WindowCommand::SwitchMode.
-std::optional<WindowCommand> windowCommandFor(const QKeyEvent& key);
-
-// The shortcut a menu item shows: shortcutOf(WindowCommand::Exit) == Ctrl+Q.
-QKeySequence shortcutOf(WindowCommand command);
+// The shortcut a menu item shows: shortcutOf(Handler::close_buttonClick) == Ctrl+Q;
+// none for a handler without a key.
+QKeySequence shortcutOf(Handler handler);
 
 // Return or Enter, the keypad's included, with no other modifier.
 bool isEnterKey(const QKeyEvent& key);
@@ -38,7 +39,8 @@ bool closesAbout(const QKeyEvent& key);
 
 // What the main window's keys reach, filled in once by the window.
 struct KeyBindings {
-    std::map<WindowCommand, std::function<void()>> commands;
+    // Runs a handler of the key roster.
+    std::function<void(Handler)> command;
     // What Return or Enter in a field presses; an empty press does nothing
     // but keeps the key from going further.
     std::vector<std::pair<const QWidget*, std::function<void()>>> enterPresses;

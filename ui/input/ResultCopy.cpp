@@ -5,12 +5,21 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include "ui/roster/MenuRoster.h"
+
 namespace velmora::ui {
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
 
 ResultCopy::ResultCopy(QMenu* menu)
     : QObject(menu), m_menu(menu), m_item(new QAction(this)), m_separator(new QAction(this)) {
-    m_item->setObjectName(QStringLiteral("copyResult"));
-    m_separator->setObjectName(QStringLiteral("copySeparator"));
+    m_item->setObjectName(fromUtf8(menuRow(MenuEntry::CopyResult).name));
+    m_separator->setObjectName(fromUtf8(kCopySeparatorName));
     m_separator->setSeparator(true);
     connect(m_item, &QAction::triggered, this, [this] { copyToClipboard(m_text); });
     // Queued, so that a chosen item is triggered before it leaves the menu; a
@@ -27,7 +36,7 @@ void ResultCopy::offer(const QString& text) {
     withdraw();
     if (text.isEmpty()) return;
     m_text = text;
-    m_item->setText(QStringLiteral("Копировать ") + text);
+    m_item->setText(fromUtf8(menuRow(MenuEntry::CopyResult).caption) + QLatin1Char(' ') + text);
     QAction* first = m_menu->actions().value(0);
     m_menu->insertAction(first, m_item);
     m_menu->insertAction(first, m_separator);

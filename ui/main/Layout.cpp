@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/roster/ModeRoster.h"
+
 namespace velmora::ui {
 namespace {
 
@@ -18,6 +20,7 @@ constexpr FontSpec kLongMarker = {"Tahoma", 16, false, kGreen};
 constexpr FontSpec kShortMarker = {"Tahoma", 16, false, kRed};
 
 using B = BevelShape;
+using F = velmora::Field;
 using C = BevelCut;
 using G = Glyph;
 using H = Handler;
@@ -25,7 +28,7 @@ using K = Kind;
 
 // clang-format off
 const std::array kLayout = std::to_array<ControlSpec>({
-   // name              parent      kind            rect                caption      font          shape          outer       inner      glyph         visible  tabOrder  click                    accessibleName, accessibleDescription
+   // name              parent      kind            rect                caption      font          shape          outer       inner      glyph         visible  tabOrder  click                    accessibleName, accessibleDescription, field, enter, result
     // Title strip and the etched frame.
     {"Bevel4",          "Form1",    K::Bevel,       {1, -6, 530, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel5",          "Form1",    K::Bevel,       {1, 97, 529, 9},    "",          {},           B::TopLine,    C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
@@ -49,20 +52,20 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"Label10",         "block1_1", K::Label,       {8, 42, 39, 13},    "Кол-во:",   kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label9",          "block1_1", K::Label,       {3, 14, 51, 13},    "Нач.цена:", kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"calc_button",     "block1_1", K::Button,      {154, 26, 65, 19},  "Уровни",    kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::calc_buttonClick,     nullptr},
-    {"vol",             "block1_1", K::Edit,        {54, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Кол-во:"},
-    {"price",           "block1_1", K::Edit,        {54, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Нач.цена:"},
+    {"vol",             "block1_1", K::Edit,        {54, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Кол-во:", nullptr, F::vol, H::calc_buttonClick},
+    {"price",           "block1_1", K::Edit,        {54, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Нач.цена:", nullptr, F::price, H::calc_buttonClick},
     {"block3_1",        "direct",   K::Panel,       {355, 2, 165, 69},  "block3_1",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
     {"Label4",          "block3_1", K::Label,       {10, 14, 50, 13},   "Тек.цена:", kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label5",          "block3_1", K::Label,       {7, 43, 55, 13},    "Прибыль:",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"my_target",       "block3_1", K::Edit,        {67, 10, 90, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Тек.цена:"},
-    {"my_profit",       "block3_1", K::Panel,       {68, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Прибыль"},
+    {"my_target",       "block3_1", K::Edit,        {67, 10, 90, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Тек.цена:", nullptr, F::my_target, H::None},
+    {"my_profit",       "block3_1", K::Panel,       {68, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Прибыль", F::my_profit, H::None, true},
     {"block2_1",        "direct",   K::Panel,       {229, 2, 121, 69},  "block2_1",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 nullptr},
     {"Label2",          "block2_1", K::ArrowLabel,  {8, 44, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 "Короткая позиция"},
     {"Label1",          "block2_1", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 "Длинная позиция"},
     {"Bevel15",         "block2_1", K::Panel,       {24, 41, 89, 21},   "",          {},           B::Frame,      C::Lowered, C::Raised, G::None,      true,    2,        H::None,                 nullptr},
     {"Bevel20",         "block2_1", K::Panel,       {24, 9, 89, 22},    "",          {},           B::Frame,      C::Lowered, C::Raised, G::None,      true,    3,        H::None,                 nullptr},
-    {"long",            "block2_1", K::Button,      {25, 10, 87, 20},   "",          kLongFont,    B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::longClick,            nullptr, "Уровень безубыточности, длинная позиция"},
-    {"short",           "block2_1", K::Button,      {25, 42, 87, 19},   "",          kSansBold,    B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::shortClick,           nullptr, "Уровень безубыточности, короткая позиция"},
+    {"long",            "block2_1", K::Button,      {25, 10, 87, 20},   "",          kLongFont,    B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::longClick,            nullptr, "Уровень безубыточности, длинная позиция", F::long_, H::None, true},
+    {"short",           "block2_1", K::Button,      {25, 42, 87, 19},   "",          kSansBold,    B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::shortClick,           nullptr, "Уровень безубыточности, короткая позиция", F::short_, H::None, true},
 
     // Reverse mode.
     {"Bevel1",          "reverse",  K::Bevel,       {154, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
@@ -70,33 +73,33 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"block1_2",        "reverse",  K::Panel,       {0, 2, 155, 69},    "block1",    kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 nullptr},
     {"Label3",          "block1_2", K::Label,       {8, 42, 39, 13},    "Кол-во:",   kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label7",          "block1_2", K::Label,       {3, 14, 51, 13},    "Нач.цена:", kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"vol2",            "block1_2", K::Edit,        {54, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Кол-во:"},
-    {"price2",          "block1_2", K::Edit,        {54, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Нач.цена:"},
+    {"vol2",            "block1_2", K::Edit,        {54, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Кол-во:", nullptr, F::vol2, H::calc2_buttonClick},
+    {"price2",          "block1_2", K::Edit,        {54, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Нач.цена:", nullptr, F::price2, H::calc2_buttonClick},
     {"block2_2",        "reverse",  K::Panel,       {159, 18, 236, 35}, "block3",    kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 nullptr},
     {"Label11",         "block2_2", K::Label,       {7, 11, 55, 13},    "Прибыль:",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel7",          "block2_2", K::Bevel,       {162, 7, 67, 21},   "",          {},           B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"my_profit2",      "block2_2", K::Edit,        {67, 6, 90, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Прибыль:"},
+    {"my_profit2",      "block2_2", K::Edit,        {67, 6, 90, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Прибыль:", nullptr, F::my_profit2, H::calc2_buttonClick},
     {"calc2_button",    "block2_2", K::Button,      {163, 8, 65, 19},   "Уровни",    kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::calc2_buttonClick,    nullptr},
     {"block3_2",        "reverse",  K::Panel,       {399, 2, 121, 69},  "block2",    kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
     {"Label12",         "block3_2", K::ArrowLabel,  {8, 43, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, true,    -1,       H::None,                 "Короткая позиция"},
     {"Label13",         "block3_2", K::ArrowLabel,  {6, 12, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   true,    -1,       H::None,                 "Длинная позиция"},
-    {"target_short2",   "block3_2", K::Panel,       {24, 40, 89, 21},   "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Цель, короткая позиция"},
-    {"target_long2",    "block3_2", K::Panel,       {24, 9, 89, 22},    "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Цель, длинная позиция"},
+    {"target_short2",   "block3_2", K::Panel,       {24, 40, 89, 21},   "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Цель, короткая позиция", F::target_short2, H::None, true},
+    {"target_long2",    "block3_2", K::Panel,       {24, 9, 89, 22},    "",          kTargetFont,  B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Цель, длинная позиция", F::target_long2, H::None, true},
     // Position size mode: entry and stop, risk and lot with the two presses, the results.
     {"Bevel9",          "risk",     K::Bevel,       {142, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel10",         "risk",     K::Bevel,       {341, 28, 5, 9},    "",          {},           B::BottomLine, C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"block1_3",        "risk",     K::Panel,       {0, 2, 143, 69},    "block1_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 nullptr},
     {"Label14",         "block1_3", K::Label,       {7, 14, 30, 13},    "Вход:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label15",         "block1_3", K::Label,       {7, 42, 30, 13},    "Стоп:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"price3",          "block1_3", K::Edit,        {41, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Вход:", "Цена входа"},
-    {"stop3",           "block1_3", K::Edit,        {41, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Стоп:", "Цена стопа"},
+    {"price3",          "block1_3", K::Edit,        {41, 9, 96, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Вход:", "Цена входа", F::price3, H::calc3_buttonClick},
+    {"stop3",           "block1_3", K::Edit,        {41, 38, 96, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Стоп:", "Цена стопа", F::stop3, H::calc3_buttonClick},
     {"block2_3",        "risk",     K::Panel,       {147, 2, 195, 69},  "block2_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 nullptr},
     {"Label16",         "block2_3", K::Label,       {7, 14, 30, 13},    "Риск:",     kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label17",         "block2_3", K::Label,       {7, 42, 30, 13},    "Лот:",      kFieldLabel,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel11",         "block2_3", K::Bevel,       {124, 10, 67, 21},  "",          {},           B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Bevel12",         "block2_3", K::Bevel,       {124, 39, 67, 21},  "",          {},           B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"risk3",           "block2_3", K::Edit,        {41, 9, 80, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Риск:", "Допустимый убыток в деньгах"},
-    {"lot3",            "block2_3", K::Edit,        {41, 38, 80, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Лот:", "Акций в лоте"},
+    {"risk3",           "block2_3", K::Edit,        {41, 9, 80, 23},    "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    0,        H::None,                 "Риск:", "Допустимый убыток в деньгах", F::risk3, H::calc3_buttonClick},
+    {"lot3",            "block2_3", K::Edit,        {41, 38, 80, 23},   "",          kArial,       B::Frame,      C::Raised,  C::None,   G::None,      true,    1,        H::None,                 "Лот:", "Акций в лоте", F::lot3, H::calc3_buttonClick},
     {"calc3_button",    "block2_3", K::Button,      {125, 11, 65, 19},  "Объём",     kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::calc3_buttonClick,    nullptr, "Объём позиции в пределах риска"},
     {"levels3_button",  "block2_3", K::Button,      {125, 40, 65, 19},  "В уровни",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    3,        H::levels3_buttonClick,  nullptr, "Перенести вход и объём в уровни безубыточности"},
     {"block3_3",        "risk",     K::Panel,       {346, 2, 174, 69},  "block3_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
@@ -104,8 +107,8 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"Label19",         "block3_3", K::Label,       {24, 43, 48, 13},   "Убыток:",   kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label20",         "block3_3", K::ArrowLabel,  {6, 27, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   false,   -1,       H::None,                 "Длинная позиция"},
     {"Label21",         "block3_3", K::ArrowLabel,  {6, 27, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, false,   -1,       H::None,                 "Короткая позиция"},
-    {"volume3",         "block3_3", K::Panel,       {77, 9, 89, 22},    "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Объём позиции, акций"},
-    {"loss3",           "block3_3", K::Panel,       {77, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Убыток на стопе со всеми комиссиями"},
+    {"volume3",         "block3_3", K::Panel,       {77, 9, 89, 22},    "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Объём позиции, акций", F::volume3, H::None, true},
+    {"loss3",           "block3_3", K::Panel,       {77, 40, 89, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Убыток на стопе со всеми комиссиями", F::loss3, H::None, true},
 });
 // clang-format on
 
@@ -113,6 +116,22 @@ const std::array kLayout = std::to_array<ControlSpec>({
 
 std::span<const ControlSpec> mainWindowLayout() {
     return kLayout;
+}
+
+const ControlSpec* controlNamed(std::string_view name) {
+    for (const ControlSpec& control : kLayout) {
+        if (control.name == name) return &control;
+    }
+    return nullptr;
+}
+
+std::string_view modeOf(const ControlSpec& control) {
+    for (const ControlSpec* at = &control; at; at = controlNamed(at->parent)) {
+        for (const ModeRow& mode : kModeRoster) {
+            if (mode.panel == at->name) return mode.panel;
+        }
+    }
+    return {};
 }
 
 }  // namespace velmora::ui

@@ -1,62 +1,22 @@
 #pragma once
 // The main window as data: every control with its parent, kind, place, font
-// and settings, in creation order. TForm1 is built from this one table, and
-// it is plain C++, so that a front-end without Qt can be made from it too.
+// and settings, in creation order, and what it does: the field it holds, what
+// Return in it presses, whether it shows a result. TForm1's members and
+// bindings and the page are made from this one table, and it is plain C++, so
+// that a front-end without Qt can be made from it too.
 
-#include <concepts>
+#include <optional>
 #include <span>
+#include <string_view>
 
+#include "calc/TradeCalculator.h"
+#include "ui/look/Geometry.h"
 #include "ui/look/Look.h"
+#include "ui/roster/Handler.h"
 
 namespace velmora::ui {
 
 enum class Kind { Bevel, Label, ArrowLabel, Image, GlyphButton, Panel, Edit, Button };
-
-// The window's handler a click runs, by its name; the window binds each one,
-// so the table knows nothing of the class built from it.
-enum class Handler {
-    None,
-    ontop_buttonClick,
-    close_buttonClick,
-    minimize_buttonClick,
-    switch_buttonClick,
-    calc_buttonClick,
-    longClick,
-    shortClick,
-    calc2_buttonClick,
-    calc3_buttonClick,
-    levels3_buttonClick,
-};
-
-// A point, a size and a rectangle in the window's pixels. Each turns into any
-// type made from its numbers, QPoint, QSize and QRect among them.
-struct Point {
-    int x = 0;
-    int y = 0;
-    template <typename P>
-    requires std::constructible_from<P, int, int>
-    constexpr operator P() const { return P(x, y); }
-};
-
-struct Size {
-    int width = 0;
-    int height = 0;
-    template <typename S>
-    requires std::constructible_from<S, int, int>
-    constexpr operator S() const { return S(width, height); }
-};
-
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    constexpr Point topLeft() const { return {x, y}; }
-    constexpr Size size() const { return {width, height}; }
-    template <typename R>
-    requires std::constructible_from<R, int, int, int, int>
-    constexpr operator R() const { return R(x, y, width, height); }
-};
 
 struct ControlSpec {
     const char* name;
@@ -74,6 +34,12 @@ struct ControlSpec {
     Handler click = Handler::None;
     const char* accessibleName = nullptr;  // for a screen reader, where the caption says nothing
     const char* accessibleDescription = nullptr;  // what a result is; its name is what it shows
+    // The calculator's field the control holds; its control name is the row's name.
+    std::optional<velmora::Field> field = std::nullopt;
+    // What Return in an edit presses; none keeps the key and presses nothing.
+    Handler enter = Handler::None;
+    // A result: announced when it changes, copied from its menu and with Ctrl+C.
+    bool result = false;
 };
 
 inline constexpr const char* kMainWindowName = "Form1";
@@ -83,5 +49,12 @@ inline constexpr Size kWindowSize{532, 99};
 inline constexpr Point kWindowPlace{220, 266};
 
 std::span<const ControlSpec> mainWindowLayout();
+
+// The row of a control by its name; null for any other name.
+const ControlSpec* controlNamed(std::string_view name);
+
+// The panel of the mode roster a control lies in, at any depth; "" for the
+// title strip and the frame: modeOf("calc3_button") == "risk"
+std::string_view modeOf(const ControlSpec& control);
 
 }  // namespace velmora::ui

@@ -3,19 +3,28 @@
 #include <QAction>
 #include <QMenu>
 
+#include "ui/roster/MenuRoster.h"
+
 namespace velmora::ui {
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
 
 OwnTariffMenu::OwnTariffMenu(QMenu* popup, QAction* before, QObject* parent)
     : QObject(parent), m_popup(popup), m_before(before) {
-    m_add = new QAction(QStringLiteral("Свой тариф…"), this);
-    m_add->setObjectName(QStringLiteral("OwnTariffAdd"));
+    m_add = new QAction(fromUtf8(kOwnTariffAdd.caption), this);
+    m_add->setObjectName(fromUtf8(kOwnTariffAdd.name));
     connect(m_add, &QAction::triggered, this, &OwnTariffMenu::addRequested);
-    m_edit = new QMenu(QStringLiteral("Изменить свой тариф"), popup);
-    m_edit->setObjectName(QStringLiteral("OwnTariffEdit"));
-    m_edit->menuAction()->setObjectName(QStringLiteral("OwnTariffEditItem"));
-    m_remove = new QMenu(QStringLiteral("Удалить свой тариф"), popup);
-    m_remove->setObjectName(QStringLiteral("OwnTariffRemove"));
-    m_remove->menuAction()->setObjectName(QStringLiteral("OwnTariffRemoveItem"));
+    // A submenu each, its item named after it.
+    for (auto [menu, row] : {std::pair{&m_edit, kOwnTariffEdit}, std::pair{&m_remove, kOwnTariffRemove}}) {
+        *menu = new QMenu(fromUtf8(row.caption), popup);
+        (*menu)->setObjectName(fromUtf8(row.name));
+        (*menu)->menuAction()->setObjectName(fromUtf8(row.name) + QStringLiteral("Item"));
+    }
     connect(popup, &QMenu::aboutToShow, this, &OwnTariffMenu::attach);
     connect(popup, &QMenu::aboutToHide, this, &OwnTariffMenu::detach);
 }

@@ -12,6 +12,10 @@
 
 #include "calc/Commission.h"
 #include "ui/main/Layout.h"
+#include "ui/roster/FixedTexts.h"
+#include "ui/roster/KeyRoster.h"
+#include "ui/roster/MenuRoster.h"
+#include "ui/roster/ModeRoster.h"
 
 namespace {
 
@@ -109,32 +113,99 @@ const char* GlyphName(Glyph glyph) {
     return "";
 }
 
-const char* HandlerName(Handler handler) {
-    switch (handler) {
-        case Handler::None:
-            return "";
-        case Handler::ontop_buttonClick:
-            return "ontop_buttonClick";
-        case Handler::close_buttonClick:
-            return "close_buttonClick";
-        case Handler::minimize_buttonClick:
-            return "minimize_buttonClick";
-        case Handler::switch_buttonClick:
-            return "switch_buttonClick";
-        case Handler::calc_buttonClick:
-            return "calc_buttonClick";
-        case Handler::longClick:
-            return "longClick";
-        case Handler::shortClick:
-            return "shortClick";
-        case Handler::calc2_buttonClick:
-            return "calc2_buttonClick";
-        case Handler::calc3_buttonClick:
-            return "calc3_buttonClick";
-        case Handler::levels3_buttonClick:
-            return "levels3_buttonClick";
+std::string HandlerText(velmora::ui::Handler handler) {
+    return Quoted(handlerName(handler));
+}
+
+const char* EntryName(MenuEntry entry) {
+    switch (entry) {
+        case MenuEntry::CopyResult:
+            return "copy";
+        case MenuEntry::Heading:
+            return "heading";
+        case MenuEntry::Separator:
+            return "separator";
+        case MenuEntry::TariffOptions:
+            return "options";
+        case MenuEntry::OwnTariffs:
+            return "own";
+        case MenuEntry::Item:
+            return "item";
     }
     return "";
+}
+
+const char* PlusName(PlusRole plus) {
+    switch (plus) {
+        case PlusRole::Home:
+            return "home";
+        case PlusRole::Next:
+            return "next";
+        case PlusRole::None:
+            return "";
+    }
+    return "";
+}
+
+std::string Item(std::string_view name, std::string_view caption) {
+    return "{\"name\":" + Quoted(name) + ",\"caption\":" + Quoted(caption) + "}";
+}
+
+// The menu roster's rows, with the key each item's handler has, the four
+// options and the own tariffs' items.
+std::string Menu() {
+    std::ostringstream out;
+    out << "{\"options\":[";
+    const char* comma = "";
+    for (const auto& option : velmora::kCommissionOptions) {
+        out << comma << Item(option.name, option.caption);
+        comma = ",";
+    }
+    out << "],\"rows\":[";
+    comma = "";
+    for (const MenuRow& row : kMenuRoster) {
+        out << comma << "{\"entry\":\"" << EntryName(row.entry) << "\",\"name\":" << Quoted(row.name)
+            << ",\"caption\":" << Quoted(row.caption) << ",\"click\":" << HandlerText(row.click)
+            << ",\"keys\":" << Quoted(shortcutText(keyRow(row.click)))
+            << ",\"marksInForce\":" << (row.marksInForce ? "true" : "false") << "}";
+        comma = ",";
+    }
+    out << "],\"copySeparator\":" << Quoted(kCopySeparatorName)
+        << ",\"ownAdd\":" << Item(kOwnTariffAdd.name, kOwnTariffAdd.caption)
+        << ",\"ownEdit\":" << Item(kOwnTariffEdit.name, kOwnTariffEdit.caption)
+        << ",\"ownRemove\":" << Item(kOwnTariffRemove.name, kOwnTariffRemove.caption) << "}";
+    return out.str();
+}
+
+// The key roster as the page tells keys: a letter with Ctrl by its physical
+// key, so that a Russian layout works as a Latin one; a function key by its name.
+std::string Keys() {
+    std::ostringstream out;
+    out << "[";
+    const char* comma = "";
+    for (const KeyRow& row : kKeyRoster) {
+        const bool ctrl = row.letter.latin != 0;
+        out << comma << "{\"handler\":" << HandlerText(row.handler)
+            << ",\"ctrl\":" << (ctrl ? "true" : "false")
+            << ",\"code\":" << Quoted(ctrl ? std::string("Key") + row.letter.latin : "")
+            << ",\"key\":" << Quoted(ctrl ? "" : shortcutText(&row)) << "}";
+        comma = ",";
+    }
+    out << "]";
+    return out.str();
+}
+
+std::string Modes() {
+    std::ostringstream out;
+    out << "[";
+    const char* comma = "";
+    for (const ModeRow& row : kModeRoster) {
+        out << comma << "{\"panel\":" << Quoted(row.panel) << ",\"show\":" << HandlerText(row.show)
+            << ",\"plus\":\"" << PlusName(row.plus) << "\",\"focus\":" << Quoted(row.focus) << "}";
+        comma = ",";
+    }
+    out << "]";
+    return out.str();
 }
 
 std::string Font(const FontSpec& font) {
@@ -184,18 +255,17 @@ int main(int argc, char** argv) {
               << "\"colors\":{\"face\":" << Color(kBtnFace) << ",\"shadow\":" << Color(kBtnShadow)
               << ",\"highlight\":" << Color(kBtnHighlight) << ",\"red\":" << Color(kRed)
               << ",\"green\":" << Color(kGreen) << ",\"text\":" << Color(kWindowText) << "},\n"
-              << "\"menu\":{\"heading\":" << Quoted(velmora::kExchangeHeading) << ",\"options\":[";
-    bool first = true;
-    for (const auto& option : velmora::kCommissionOptions) {
-        std::cout << (first ? "" : ",") << "{\"name\":" << Quoted(option.name)
-                  << ",\"caption\":" << Quoted(option.caption) << "}";
-        first = false;
-    }
-    std::cout << "]},\n"
+              << "\"menu\":" << Menu() << ",\n"
+              << "\"keys\":" << Keys() << ",\n"
+              << "\"copyKey\":" << Quoted(std::string("Key") + kCopyKey.latin) << ",\n"
+              << "\"modes\":" << Modes() << ",\n"
+              << "\"fixed\":{\"ownTariffLimit\":" << kOwnTariffLimit
+              << ",\"oneLotCaption\":" << Quoted(kOneLotCaption) << ",\"aboutSize\":["
+              << kAboutSize.width << "," << kAboutSize.height << "]},\n"
               << "\"contact\":{\"address\":" << Quoted(address)
               << ",\"displayName\":" << Quoted(displayName) << "},\n"
               << "\"controls\":[\n";
-    first = true;
+    bool first = true;
     for (const ControlSpec& c : mainWindowLayout()) {
         std::cout << (first ? "" : ",\n") << "{\"name\":" << Quoted(c.name)
                   << ",\"parent\":" << Quoted(c.parent) << ",\"kind\":\"" << KindName(c.kind)
@@ -205,10 +275,14 @@ int main(int argc, char** argv) {
                   << "\",\"outer\":\"" << CutName(c.outer) << "\",\"inner\":\"" << CutName(c.inner)
                   << "\",\"glyph\":\"" << GlyphName(c.glyph)
                   << "\",\"visible\":" << (c.visible ? "true" : "false")
-                  << ",\"tabOrder\":" << c.tabOrder << ",\"click\":\"" << HandlerName(c.click)
-                  << "\",\"accessibleName\":" << Quoted(c.accessibleName ? c.accessibleName : "")
+                  << ",\"tabOrder\":" << c.tabOrder << ",\"click\":" << HandlerText(c.click)
+                  << ",\"accessibleName\":" << Quoted(c.accessibleName ? c.accessibleName : "")
                   << ",\"accessibleDescription\":"
-                  << Quoted(c.accessibleDescription ? c.accessibleDescription : "") << "}";
+                  << Quoted(c.accessibleDescription ? c.accessibleDescription : "")
+                  << ",\"field\":" << (c.field ? "true" : "false")
+                  << ",\"enter\":" << HandlerText(c.enter)
+                  << ",\"result\":" << (c.result ? "true" : "false")
+                  << ",\"mode\":" << Quoted(modeOf(c)) << "}";
         first = false;
     }
     std::cout << "\n]};\n";

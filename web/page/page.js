@@ -1,29 +1,17 @@
-// The strip in a browser: built from the window's control table (kLayout,
-// written out at build time), every press handed to the calculator module.
+// The strip in a browser: built from the window's control table and the
+// rosters of its menu, keys and modes (kLayout, written out at build time),
+// every press handed to the calculator module.
 // Texts only move between the DOM and the module; no number is read or
 // written here.
 
 const kStorageKey = "velmora.ownTariffs";
 const kStorageVersion = 1;
-const kOwnTariffLimit = 8;
+const kOwnTariffLimit = kLayout.fixed.ownTariffLimit;
 
 // The controls whose captions are results: they are announced, and the menu
 // offers to copy them.
-const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3"];
-// Return in a field runs the press of its block, as on the desktop; the
-// current price has none, the user picks long or short.
-const kEnterPresses = {
-  price: "calc_button", vol: "calc_button", my_target: null,
-  price2: "calc2_button", vol2: "calc2_button", my_profit2: "calc2_button",
-  price3: "calc3_button", stop3: "calc3_button", risk3: "calc3_button", lot3: "calc3_button",
-};
-const kModes = ["direct", "reverse", "risk"];
-const kOneLotCaption = "1 лот:";
-// Physical keys, so that a Russian layout works as a Latin one.
-const kCtrlKeys = {
-  KeyR: "switch_buttonClick", KeyT: "ontop_buttonClick", KeyM: "minimize_buttonClick",
-  KeyQ: "close_buttonClick", KeyL: "N6Click",
-};
+const kResults = kLayout.controls.filter((c) => c.result).map((c) => c.name);
+const kModes = kLayout.modes.map((m) => m.panel);
 
 const kTips = {
   ontop: "Поверх всех окон: полоса переходит в отдельное окно поверх остальных (картинка в картинке); ещё раз — обратно во вкладку",
@@ -198,7 +186,7 @@ function syncIn() {
 
 function syncOut() {
   for (const control of kLayout.controls) {
-    if (control.kind !== "edit" && !kResults.includes(control.name)) continue;
+    if (control.kind !== "edit" && !control.result) continue;
     const el = controls[control.name];
     const text = calc.text(control.name);
     if (isEdit(el)) {
@@ -223,7 +211,7 @@ function showLossNote(note) {
   loss.setAttribute("aria-description", note ? `${meaning}. ${note}` : meaning);
   loss.title = note;
   controls.Label19.title = note;
-  controls.Label19.textContent = note ? kOneLotCaption : kLayout.controls.find((c) => c.name === "Label19").caption;
+  controls.Label19.textContent = note ? kLayout.fixed.oneLotCaption : kLayout.controls.find((c) => c.name === "Label19").caption;
 }
 
 // A press as the window's handler runs it: the error box after the press, with
@@ -247,15 +235,13 @@ const handlers = {
     if (!press("calc3_button")) return;
     controls.price.value = calc.text("price3");
     controls.vol.value = calc.text("volume3");
-    showMode("direct");
+    showMode(modeOfRole("home").panel);
     press("calc_button");
     controls.long.focus();
   },
-  switch_buttonClick: () => showMode(controls.switch_button.classList.contains("outer-raised") ? "reverse" : "direct"),
-  N6Click: () => {
-    showMode("risk");
-    controls.price3.focus();
-  },
+  // From any other mode, as from the next one, back to the home mode.
+  switch_buttonClick: () => showMode(modeOfRole(controls.switch_button.classList.contains("outer-raised") ? "next" : "home").panel),
+  N6Click: () => showModeOf("N6Click"),
   ontop_buttonClick: () => togglePin(),
   minimize_buttonClick: () => toggleMinimised(),
   close_buttonClick: () => exit(),
@@ -267,8 +253,19 @@ function run(handler) {
   handlers[handler]();
 }
 
+function modeOfRole(plus) {
+  return kLayout.modes.find((mode) => mode.plus === plus);
+}
+
+// The mode that handler shows, with the focus where its row puts it.
+function showModeOf(handler) {
+  const mode = kLayout.modes.find((m) => m.show === handler);
+  showMode(mode.panel);
+  if (mode.focus) controls[mode.focus].focus();
+}
+
 function showMode(shown) {
-  const toDirect = shown === "direct";
+  const toDirect = shown === modeOfRole("home").panel;
   const sw = controls.switch_button;
   sw.textContent = toDirect ? "+" : "-";
   sw.classList.toggle("outer-raised", toDirect);
@@ -353,8 +350,9 @@ function showAbout() {
   // Centred over the strip as the desktop places it: 60 and 1 pixels in.
   const box = strip.getBoundingClientRect();
   const [w, h] = kLayout.size;
-  about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
-  about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  const [aboutWidth, aboutHeight] = kLayout.fixed.aboutSize;
+  about.style.left = `${Math.max(0, box.left + Math.trunc((w - aboutWidth) / 2))}px`;
+  about.style.top = `${Math.max(0, box.top + Math.trunc((h - aboutHeight) / 2))}px`;
   about.showModal();
   about.focus();
 }
@@ -393,34 +391,58 @@ function separator(id) {
   menu.append(line);
 }
 
+// The menu roster's rows, top to bottom, as the desktop's Popup1 has them.
 function fillMenu(over) {
   menu.replaceChildren();
-  const option = calc.option();
   const result = kResults.find((name) => controls[name] === over);
   const shown = result ? calc.text(result) : "";
-  if (shown) {
-    menuItem(`Копировать ${shown}`, { id: "copyResult", action: () => copyText(shown) });
-    separator("copySeparator");
+  for (const row of kLayout.menu.rows) {
+    switch (row.entry) {
+      case "copy":
+        if (!shown) break;
+        menuItem(`${row.caption} ${shown}`, { id: row.name, action: () => copyText(shown) });
+        separator(kLayout.menu.copySeparator);
+        break;
+      case "heading":
+        menuItem(row.caption, { id: row.name, disabled: true });
+        break;
+      case "separator":
+        separator(row.name);
+        break;
+      case "options":
+        fillOptions();
+        break;
+      case "own":
+        fillOwnTariffs();
+        break;
+      default: {
+        const item = menuItem(row.caption, { id: row.name, keys: row.keys, action: () => run(row.click) });
+        if (row.click === "close_buttonClick") item.title = kTips.close;
+      }
+    }
   }
-  menuItem(kLayout.menu.heading, { id: "N0011", disabled: true });
-  separator("N1");
+}
+
+function fillOptions() {
+  const option = calc.option();
   for (const o of kLayout.menu.options) {
     menuItem(o.caption, { role: "menuitemradio", id: o.name, checked: option === o.name, action: () => chooseOption(o.name) });
   }
+}
+
+function fillOwnTariffs() {
+  const option = calc.option();
   const inForce = option === "own" ? calc.tariffCaption() : "";
   ownTariffs.forEach((entry, i) => {
     menuItem(entry.caption, { role: "menuitemradio", id: `Own${i + 1}`, checked: entry.caption === inForce, action: () => chooseOwn(i) });
   });
-  menuItem("Свой тариф…", { id: "OwnTariffAdd", disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog() });
+  const add = kLayout.menu.ownAdd;
+  menuItem(add.caption, { id: add.name, disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog() });
   if (inForce) {
     const place = ownTariffs.findIndex((entry) => entry.caption === inForce);
-    if (place >= 0) menuItem(`Удалить свой тариф ${inForce}`, { id: "OwnTariffRemove", action: () => removeOwn(place) });
+    const remove = kLayout.menu.ownRemove;
+    if (place >= 0) menuItem(`${remove.caption} ${inForce}`, { id: remove.name, action: () => removeOwn(place) });
   }
-  separator("N2");
-  menuItem("Размер позиции", { id: "N6", keys: "Ctrl+L", action: () => run("N6Click") });
-  menuItem("О программе", { id: "N4", keys: "F1", action: () => run("N4Click") });
-  separator("N3");
-  menuItem("Выход", { id: "N5", keys: "Ctrl+Q", action: () => run("close_buttonClick") }).title = kTips.close;
 }
 
 function openMenu(x, y, over) {
@@ -569,21 +591,21 @@ function onKey(event) {
     return;
   }
   const mods = (event.ctrlKey ? "C" : "") + (event.shiftKey ? "S" : "") + (event.altKey ? "A" : "") + (event.metaKey ? "M" : "");
-  if (event.key === "F1" && !mods) {
+  // A letter with Ctrl by its physical key, so that a Russian layout works as a Latin one.
+  const command = kLayout.keys.find((k) => (k.ctrl ? mods === "C" && event.code === k.code : !mods && event.key === k.key));
+  const control = kLayout.controls.find((c) => c.name === event.target.id);
+  if (command) {
     event.preventDefault();
-    run("N4Click");
-  } else if (mods === "C" && kCtrlKeys[event.code]) {
-    event.preventDefault();
-    run(kCtrlKeys[event.code]);
+    run(command.handler);
   } else if (event.key === "ContextMenu" || (event.key === "F10" && mods === "S")) {
     event.preventDefault();
     const box = strip.getBoundingClientRect();
     openMenu(box.left, box.top, event.target);
-  } else if (event.key === "Enter" && !mods && event.target.id in kEnterPresses) {
+  } else if (event.key === "Enter" && !mods && control?.kind === "edit" && controls[control.name] === event.target) {
+    // The press of the field's block, as on the desktop; the current price has none.
     event.preventDefault();
-    const button = kEnterPresses[event.target.id];
-    if (button) press(button);
-  } else if (mods === "C" && event.code === "KeyC" && kResults.includes(event.target.id)) {
+    if (control.enter) run(control.enter);
+  } else if (mods === "C" && event.code === kLayout.copyKey && control?.result) {
     event.preventDefault();
     const text = calc.text(event.target.id);
     if (text) copyText(text);
