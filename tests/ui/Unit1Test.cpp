@@ -13,6 +13,7 @@
 
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/MainWindowFixture.h"
+#include "calc/ControlNames.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/main/Layout.h"
 #include "ui/main/Unit1.h"
@@ -89,6 +90,33 @@ class Unit1Test : public QObject {
         }
         QCOMPARE(form->long_->objectName(), QString("long"));
         QCOMPARE(form->short_->objectName(), QString("short"));
+    }
+
+    // The table's field column against the core's names: a row that holds the
+    // wrong field would read and write another control's text.
+    void eachFieldIsHeldByTheRowOfItsControlName() {
+        int held = 0;
+        for (const ControlSpec& entry : mainWindowLayout()) {
+            if (!entry.field) {
+                QVERIFY2(!entry.result && entry.kind != Kind::Edit, entry.name);
+                continue;
+            }
+            ++held;
+            QCOMPARE(velmora::ControlName(*entry.field), std::string_view(entry.name));
+            // Written through the calculator's side, shown by the control of that name.
+            form->setText(*entry.field, entry.name);
+            QWidget* control = form->findChild<QWidget*>(entry.name);
+            const QString shown = entry.kind == Kind::Edit ? qobject_cast<QLineEdit*>(control)->text()
+                                  : entry.kind == Kind::Button
+                                      ? qobject_cast<QPushButton*>(control)->text()
+                                      : qobject_cast<TPanel*>(control)->caption();
+            QCOMPARE(shown, QString(entry.name));
+            // A result says what it is; its name is what it shows.
+            if (entry.result) QVERIFY2(entry.accessibleDescription, entry.name);
+        }
+        int fields = 0;
+        while (!velmora::ControlName(velmora::Field(fields)).empty()) ++fields;
+        QCOMPARE(held, fields);
     }
 
     void firstActivationFocusesTheEntryPrice() {

@@ -224,12 +224,9 @@ function press(button) {
   return error === null;
 }
 
+// The window's own handlers; a mode's handler shows its mode, and every other
+// button of the table runs the module's press of its name.
 const handlers = {
-  calc_buttonClick: () => press("calc_button"),
-  longClick: () => press("long"),
-  shortClick: () => press("short"),
-  calc2_buttonClick: () => press("calc2_button"),
-  calc3_buttonClick: () => press("calc3_button"),
   levels3_buttonClick: () => {
     // Sized anew, so that what is carried is the position the fields show now.
     if (!press("calc3_button")) return;
@@ -241,12 +238,19 @@ const handlers = {
   },
   // From any other mode, as from the next one, back to the home mode.
   switch_buttonClick: () => showMode(modeOfRole(controls.switch_button.classList.contains("outer-raised") ? "next" : "home").panel),
-  N6Click: () => showModeOf("N6Click"),
   ontop_buttonClick: () => togglePin(),
   minimize_buttonClick: () => toggleMinimised(),
   close_buttonClick: () => exit(),
   N4Click: () => showAbout(),
 };
+for (const mode of kLayout.modes) {
+  if (!(mode.show in handlers)) handlers[mode.show] = () => showModeOf(mode.show);
+}
+for (const control of kLayout.controls) {
+  if (control.kind === "button" && control.click && !(control.click in handlers)) {
+    handlers[control.click] = () => press(control.name);
+  }
+}
 
 function run(handler) {
   if (!calc) return;
