@@ -7,7 +7,9 @@
 #   web.sh test [RUNNER]  build it, then the node tests (tests/web/*.test.js) and the
 #                         page's tests in Debian's chromium (tests/web/page/*.test.js); RUNNER
 #                         is the native case runner of the differential check, by default
-#                         build/ci/tests/web/web_cases (the ci preset builds it)
+#                         build/ci/tests/web/web_cases (the ci preset builds it), and
+#                         $VELMORA_DESKTOP_FACTS the desktop window the page is held against,
+#                         by default build/ci/tests/ui/desktop_facts
 #   web.sh bench          a press's time in the module under node beside the native
 #                         press (bench/core), and the module's bytes, raw and gzip; the
 #                         page's bytes and its time to the strip ready in headless chromium
@@ -73,6 +75,7 @@ case ${1:-serve} in
     build_module
     export VELMORA_WEB_MODULE=$build/velmora.js
     export VELMORA_WEB_CASES=${2:-${VELMORA_WEB_CASES:-$root/build/ci/tests/web/web_cases}}
+    export VELMORA_DESKTOP_FACTS=${VELMORA_DESKTOP_FACTS:-$root/build/ci/tests/ui/desktop_facts}
     build_page
     node --test "$root"/tests/web/*.test.js
     page_tests

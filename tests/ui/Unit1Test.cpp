@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "calc/ControlNames.h"
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/MainWindowFixture.h"
-#include "calc/ControlNames.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/main/Layout.h"
 #include "ui/main/Unit1.h"
@@ -106,10 +106,10 @@ class Unit1Test : public QObject {
             // Written through the calculator's side, shown by the control of that name.
             form->setText(*entry.field, entry.name);
             QWidget* control = form->findChild<QWidget*>(entry.name);
-            const QString shown = entry.kind == Kind::Edit ? qobject_cast<QLineEdit*>(control)->text()
-                                  : entry.kind == Kind::Button
-                                      ? qobject_cast<QPushButton*>(control)->text()
-                                      : qobject_cast<TPanel*>(control)->caption();
+            const QString shown =
+                entry.kind == Kind::Edit     ? qobject_cast<QLineEdit*>(control)->text()
+                : entry.kind == Kind::Button ? qobject_cast<QPushButton*>(control)->text()
+                                             : qobject_cast<TPanel*>(control)->caption();
             QCOMPARE(shown, QString(entry.name));
             // A result says what it is; its name is what it shows.
             if (entry.result) QVERIFY2(entry.accessibleDescription, entry.name);

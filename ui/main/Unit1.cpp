@@ -52,8 +52,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     resize(QSize(kLayoutSize));
     move(QPoint(kWindowPlace));
 
-    m_controls = buildControls(this, mainWindowLayout(),
-                               [this](Handler handler) { run(handler); });
+    m_controls = buildControls(this, mainWindowLayout(), [this](Handler handler) { run(handler); });
     bindControls(m_controls);
     m_tariffs = new TariffChoice(m_calc, this);
     m_tariffs->load();

@@ -10,22 +10,11 @@
 
 #include "calc/TradeCalculator.h"
 #include "ui/input/WindowInput.h"
+#include "ui/look/Look.h"
 #include "ui/main/Form1Controls.h"
 #include "ui/main/FormBuilder.h"
-#include "ui/look/Look.h"
 #include "ui/roster/Handler.h"
 #include "ui/tariffs/Settings.h"
-#include "ui/widgets/TArrowLabel.h"
-#include "ui/widgets/TBevel.h"
-#include "ui/widgets/TGlyphButton.h"
-#include "ui/widgets/TLabel.h"
-#include "ui/widgets/TPanel.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
 
 namespace velmora::ui {
 
@@ -41,6 +30,7 @@ class TForm1 : public QWidget, public velmora::TradeFields, public Form1Controls
 
     // Every control of the table and every item of Popup1 is a member named
     // as its row (Form1Controls, written from them at build time).
+
     // The own tariffs below the four options.
     OwnTariffMenu* ownTariffs = nullptr;
 

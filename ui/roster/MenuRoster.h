@@ -13,8 +13,9 @@
 namespace velmora::ui {
 
 enum class MenuEntry {
-    CopyResult,     // "Копировать" with the text and a separator under it, over a result that shows one
-    Heading,        // shown greyed, never chosen
+    CopyResult,  // "Копировать" with the text and a separator under it, over a result that shows
+                 // one
+    Heading,  // shown greyed, never chosen
     Separator,
     TariffOptions,  // the four options
     OwnTariffs,     // one item per own tariff, then adding, editing and removing one

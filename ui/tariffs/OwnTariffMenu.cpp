@@ -20,7 +20,8 @@ OwnTariffMenu::OwnTariffMenu(QMenu* popup, QAction* before, QObject* parent)
     m_add->setObjectName(fromUtf8(kOwnTariffAdd.name));
     connect(m_add, &QAction::triggered, this, &OwnTariffMenu::addRequested);
     // A submenu each, its item named after it.
-    for (auto [menu, row] : {std::pair{&m_edit, kOwnTariffEdit}, std::pair{&m_remove, kOwnTariffRemove}}) {
+    for (auto [menu, row] :
+         {std::pair{&m_edit, kOwnTariffEdit}, std::pair{&m_remove, kOwnTariffRemove}}) {
         *menu = new QMenu(fromUtf8(row.caption), popup);
         (*menu)->setObjectName(fromUtf8(row.name));
         (*menu)->menuAction()->setObjectName(fromUtf8(row.name) + QStringLiteral("Item"));

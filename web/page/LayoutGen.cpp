@@ -164,8 +164,9 @@ std::string Menu() {
     out << "],\"rows\":[";
     comma = "";
     for (const MenuRow& row : kMenuRoster) {
-        out << comma << "{\"entry\":\"" << EntryName(row.entry) << "\",\"name\":" << Quoted(row.name)
-            << ",\"caption\":" << Quoted(row.caption) << ",\"click\":" << HandlerText(row.click)
+        out << comma << "{\"entry\":\"" << EntryName(row.entry)
+            << "\",\"name\":" << Quoted(row.name) << ",\"caption\":" << Quoted(row.caption)
+            << ",\"click\":" << HandlerText(row.click)
             << ",\"keys\":" << Quoted(shortcutText(keyRow(row.click)))
             << ",\"marksInForce\":" << (row.marksInForce ? "true" : "false") << "}";
         comma = ",";

@@ -167,6 +167,9 @@ function buildStrip() {
     controls.ontop_button.setAttribute("aria-description", kTips.ontopUnavailable);
     controls.ontop_button.setAttribute("aria-disabled", "true");
   }
+  const [aboutWidth, aboutHeight] = kLayout.fixed.aboutSize;
+  about.style.width = `${aboutWidth}px`;
+  about.style.height = `${aboutHeight}px`;
   const link = document.getElementById("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
@@ -414,10 +417,10 @@ function fillMenu(over) {
         separator(row.name);
         break;
       case "options":
-        fillOptions();
+        fillOptions(row.marksInForce ? "menuitemradio" : "menuitem");
         break;
       case "own":
-        fillOwnTariffs();
+        fillOwnTariffs(row.marksInForce ? "menuitemradio" : "menuitem");
         break;
       default: {
         const item = menuItem(row.caption, { id: row.name, keys: row.keys, action: () => run(row.click) });
@@ -427,18 +430,19 @@ function fillMenu(over) {
   }
 }
 
-function fillOptions() {
+// role: a radio item, checked and bold while in force, or a plain one.
+function fillOptions(role) {
   const option = calc.option();
   for (const o of kLayout.menu.options) {
-    menuItem(o.caption, { role: "menuitemradio", id: o.name, checked: option === o.name, action: () => chooseOption(o.name) });
+    menuItem(o.caption, { role, id: o.name, checked: option === o.name, action: () => chooseOption(o.name) });
   }
 }
 
-function fillOwnTariffs() {
+function fillOwnTariffs(role) {
   const option = calc.option();
   const inForce = option === "own" ? calc.tariffCaption() : "";
   ownTariffs.forEach((entry, i) => {
-    menuItem(entry.caption, { role: "menuitemradio", id: `Own${i + 1}`, checked: entry.caption === inForce, action: () => chooseOwn(i) });
+    menuItem(entry.caption, { role, id: `Own${i + 1}`, checked: entry.caption === inForce, action: () => chooseOwn(i) });
   });
   const add = kLayout.menu.ownAdd;
   menuItem(add.caption, { id: add.name, disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog() });
