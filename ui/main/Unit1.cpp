@@ -225,9 +225,13 @@ void TForm1::showModeOf(Handler handler) {
 }
 
 void TForm1::showMode(std::string_view panel) {
-    const bool toHome = panel == modeRow(PlusRole::Home).panel;
-    switch_button->setCaption(toHome ? QStringLiteral("+") : QStringLiteral("-"));
-    switch_button->setBevelOuter(toHome ? BevelCut::Raised : BevelCut::Lowered);
+    for (const ModeRow& mode : kModeRoster) {
+        if (mode.panel != panel) continue;
+        switch_button->setCaption(
+            QString::fromUtf8(mode.switchCaption.data(), qsizetype(mode.switchCaption.size())));
+        switch_button->setBevelOuter(mode.plus == PlusRole::Home ? BevelCut::Raised
+                                                                 : BevelCut::Lowered);
+    }
     // The focus is not moved into the shown mode: it is left on no control.
     QWidget* focus = QApplication::focusWidget();
     QWidget* shown = control(panel);

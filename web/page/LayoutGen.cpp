@@ -201,8 +201,10 @@ std::string Modes() {
     out << "[";
     const char* comma = "";
     for (const ModeRow& row : kModeRoster) {
-        out << comma << "{\"panel\":" << Quoted(row.panel) << ",\"show\":" << HandlerText(row.show)
-            << ",\"plus\":\"" << PlusName(row.plus) << "\",\"focus\":" << Quoted(row.focus) << "}";
+        out << comma << "{\"panel\":" << Quoted(row.panel)
+            << ",\"switchCaption\":" << Quoted(row.switchCaption)
+            << ",\"show\":" << HandlerText(row.show) << ",\"plus\":\"" << PlusName(row.plus)
+            << "\",\"focus\":" << Quoted(row.focus) << "}";
         comma = ",";
     }
     out << "]";

@@ -272,12 +272,13 @@ function showModeOf(handler) {
 }
 
 function showMode(shown) {
-  const toDirect = shown === modeOfRole("home").panel;
+  const row = kLayout.modes.find((mode) => mode.panel === shown);
+  const toHome = row.plus === "home";
   const sw = controls.switch_button;
-  sw.textContent = toDirect ? "+" : "-";
-  sw.classList.toggle("outer-raised", toDirect);
-  sw.classList.toggle("outer-lowered", !toDirect);
-  sw.setAttribute("aria-pressed", String(!toDirect));
+  sw.textContent = row.switchCaption;
+  sw.classList.toggle("outer-raised", toHome);
+  sw.classList.toggle("outer-lowered", !toHome);
+  sw.setAttribute("aria-pressed", String(!toHome));
   // The focus is not moved into the shown mode: it is left on no control.
   const focus = app.ownerDocument.activeElement;
   controls[shown].hidden = false;
