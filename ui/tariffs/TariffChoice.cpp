@@ -8,10 +8,14 @@
 #include "ui/a11y/Accessibility.h"
 #include "ui/tariffs/OwnTariffDialog.h"
 #include "ui/tariffs/OwnTariffMenu.h"
+#include "ui/roster/FixedTexts.h"
 #include "ui/tariffs/TariffRoster.h"
 
 namespace velmora::ui {
 namespace {
+
+// The page keeps as many as the settings do.
+static_assert(Settings::kMaxOwnTariffs == kOwnTariffLimit, "one limit for both front-ends");
 
 void mark(QMenu* popup, QAction* action, bool chosen) {
     QFont font = action->font();
