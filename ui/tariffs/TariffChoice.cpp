@@ -6,9 +6,9 @@
 #include <variant>
 
 #include "ui/a11y/Accessibility.h"
+#include "ui/roster/FixedTexts.h"
 #include "ui/tariffs/OwnTariffDialog.h"
 #include "ui/tariffs/OwnTariffMenu.h"
-#include "ui/roster/FixedTexts.h"
 #include "ui/tariffs/TariffRoster.h"
 
 namespace velmora::ui {
