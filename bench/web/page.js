@@ -3,7 +3,7 @@
 // the module with its WebAssembly, the banner and icon), raw and gzip, and the
 // time from navigation to the strip ready (module loaded, strip built) in
 // headless chromium, served on 127.0.0.1 and from file://. Printed, never judged.
-//   VELMORA_WEB_DIR=build/web node bench/web/page.js
+//   VELMORA_WEB_DIR=build/web/site node bench/web/page.js
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');

@@ -54,7 +54,7 @@ function bevelClasses(el, prefix, cut) {
 
 function applyFont(el, font) {
   el.style.fontFamily = `"${font.face}", var(--fallback-font)`;
-  el.style.fontSize = `${font.size}px`;
+  el.style.setProperty("--size", `${font.size}px`);
   el.style.fontWeight = font.bold ? "bold" : "normal";
   el.style.color = font.color;
 }
@@ -72,6 +72,7 @@ function makeGlyph(glyph) {
     bar: "M2 9h8v2H2z",
     cross: "M2 3l1-1 3.5 3.5L10 2l1 1-3.5 3.5L11 10l-1 1-3.5-3.5L3 11l-1-1 3.5-3.5z",
     up: "M6.5 1L11 6H8v6H5V6H2z",
+    menu: "M1 2h11v2H1zM1 5.5h11v2H1zM1 9h11v2H1z",
     down: "M6.5 12L11 7H8V1H5v6H2z",
   };
   path.setAttribute("d", shapes[glyph]);
@@ -129,11 +130,12 @@ function makeControl(control) {
   }
   el.id = control.name;
   el.classList.add("control", `kind-${control.kind}`);
+  // The rectangle as properties, so that the touch layout's style can set it aside.
   const [x, y, w, h] = control.rect;
-  el.style.left = `${x}px`;
-  el.style.top = `${y}px`;
-  el.style.width = `${w}px`;
-  el.style.height = `${h}px`;
+  el.style.setProperty("--x", `${x}px`);
+  el.style.setProperty("--y", `${y}px`);
+  el.style.setProperty("--w", `${w}px`);
+  el.style.setProperty("--h", `${h}px`);
   applyFont(el, control.font);
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
   if (control.accessibleDescription) el.setAttribute("aria-description", control.accessibleDescription);
@@ -144,8 +146,8 @@ function makeControl(control) {
 
 function buildStrip() {
   const [w, h] = kLayout.size;
-  strip.style.width = `${w}px`;
-  strip.style.height = `${h}px`;
+  strip.style.setProperty("--w", `${w}px`);
+  strip.style.setProperty("--h", `${h}px`);
   applyFont(strip, kLayout.font);
   controls = { [kLayout.window]: strip };
   for (const control of kLayout.controls) {
@@ -182,6 +184,7 @@ function buildStrip() {
   const link = document.getElementById("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
+  buildForTouch();
 }
 
 // ---- Texts between the DOM and the module.
@@ -355,6 +358,7 @@ function showAbout() {
   const [w, h] = kLayout.size;
   about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
   about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  if (isTouchLayout()) centreForTouch(about);
   about.showModal();
   about.focus();
 }
@@ -433,12 +437,15 @@ function openMenu(x, y, over) {
   const top = Math.max(0, Math.min(y, view.innerHeight - menu.offsetHeight));
   menu.style.left = `${left + view.scrollX}px`;
   menu.style.top = `${top + view.scrollY}px`;
+  if (isTouchLayout()) placeMenuForTouch(y);
+  showMenuExpanded(true);
   menuItems()[0].focus();
 }
 
 function closeMenu(restoreFocus) {
   if (menu.hidden) return;
   menu.hidden = true;
+  showMenuExpanded(false);
   if (restoreFocus && menuReturnFocus && menuReturnFocus.isConnected) menuReturnFocus.focus();
 }
 
@@ -594,6 +601,7 @@ function onKey(event) {
 
 function onContextMenu(event) {
   event.preventDefault();
+  if (touchTakesContextMenu()) return;
   // An item is chosen with either button.
   const item = event.target.closest("#Popup1 [role^=menuitem]");
   if (item && !item.hasAttribute("aria-disabled")) item.click();
@@ -621,6 +629,7 @@ function listen(doc) {
 
 function wire() {
   listen(document);
+  wireForTouch();
   // The About window closes on a click anywhere; the address opens the mail first.
   about.addEventListener("click", () => about.close());
   document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
@@ -647,7 +656,8 @@ async function start() {
       console.warn("Velmora: no offline copy:", error.message);
     });
   }
-  if (!pipWindow) controls.price.focus();
+  // A phone would bring its keyboard up over the strip.
+  if (!pipWindow && !isTouchLayout()) controls.price.focus();
 }
 
 start();

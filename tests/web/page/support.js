@@ -7,7 +7,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
-const kRoot = path.resolve(process.env.VELMORA_WEB_DIR ?? path.join(__dirname, '../../../build/web'));
+const kRoot = path.resolve(process.env.VELMORA_WEB_DIR ?? path.join(__dirname, '../../../build/web/site'));
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.webmanifest': 'application/manifest+json',
