@@ -389,3 +389,8 @@ test('installable: the manifest\'s icons, and its start address offline', async 
     assert.equal(await page.evaluate(async (src) => (await fetch(src)).ok, icon.src), true, icon.src);
   }
 });
+
+test('the touch layout\'s script reads and rounds no number itself', () => {
+  const source = fs.readFileSync(path.resolve(__dirname, '../../../web/page/touch.js'), 'utf8');
+  assert.doesNotMatch(source, /parseFloat|parseInt|toFixed|toPrecision|Number\(|innerHTML|insertAdjacentHTML|eval\(|alert\(/);
+});
