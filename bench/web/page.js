@@ -59,7 +59,8 @@ async function toReady(browser, url, options) {
   const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block', ...options });
   const page = await context.newPage();
   await page.goto(url);
-  await support.ready(page);
+  // The floor's strip is empty, so the mark is awaited rather than the strip.
+  await page.waitForFunction(() => performance.getEntriesByName('velmora-ready').length > 0);
   const time = await page.evaluate(() => performance.getEntriesByName('velmora-ready')[0].startTime);
   await context.close();
   return time;
@@ -87,12 +88,15 @@ async function main() {
       }
     }
     console.log(`\n== navigation to the strip ready against the floor page, headless chromium (ms, median of ${rounds})`);
-    console.log(`${'layout'.padEnd(9)}${'where'.padEnd(9)}${'strip'.padStart(8)}${'floor'.padStart(8)}${'ratio'.padStart(7)}   strip min..max`);
+    // The fastest rounds too: on a loaded machine they show the page's own cost best.
+    console.log(`${'layout'.padEnd(9)}${'where'.padEnd(9)}${'strip'.padStart(8)}${'floor'.padStart(8)}${'ratio'.padStart(7)}` +
+      `${'min'.padStart(9)}${'floor'.padStart(8)}${'ratio'.padStart(7)}`);
     for (const { layout, where, times } of runs) {
-      const page = median(times.page);
-      const base = median(times.floor);
+      const figures = [median(times.page), median(times.floor), Math.min(...times.page), Math.min(...times.floor)];
+      const [page, base, fastest, fastestBase] = figures;
       console.log(`${layout.padEnd(9)}${where.padEnd(9)}${page.toFixed(1).padStart(8)}${base.toFixed(1).padStart(8)}` +
-        `${(page / base).toFixed(2).padStart(7)}   ${Math.min(...times.page).toFixed(1)}..${Math.max(...times.page).toFixed(1)}`);
+        `${(page / base).toFixed(2).padStart(7)}${fastest.toFixed(1).padStart(9)}${fastestBase.toFixed(1).padStart(8)}` +
+        `${(fastest / fastestBase).toFixed(2).padStart(7)}`);
     }
   } finally {
     await browser.close();

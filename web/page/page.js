@@ -484,12 +484,20 @@ async function copyText(text) {
 
 // ---- Own tariffs, kept as versioned JSON; a damaged entry is skipped.
 
-function loadOwnTariffs() {
+function readKeptTariffs() {
+  try {
+    return localStorage.getItem(kStorageKey);
+  } catch (error) {
+    console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
+    return null;
+  }
+}
+
+function loadOwnTariffs(raw) {
   ownTariffs = [];
+  if (raw === null) return;
   let stored;
   try {
-    const raw = localStorage.getItem(kStorageKey);
-    if (raw === null) return;
     stored = JSON.parse(raw);
   } catch (error) {
     console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
@@ -611,10 +619,14 @@ function onContextMenu(event) {
   openMenu(event.clientX, event.clientY, target);
 }
 
-function readSeparator() {
+function localeSeparator() {
   const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   const decimal = parts.find((part) => part.type === "decimal");
-  calc.setSeparator(decimal ? decimal.value : ".");
+  return decimal ? decimal.value : ".";
+}
+
+function readSeparator() {
+  calc.setSeparator(localeSeparator());
 }
 
 // On the document that holds the strip, so that keys work with the focus on no
@@ -643,11 +655,16 @@ async function start() {
   const loading = createVelmora();
   buildStrip();
   wire();
+  // The module's compile is started by its first promises; the locale's data
+  // and the kept tariffs are read while it runs.
+  await new Promise((resolve) => setTimeout(resolve));
+  const separator = localeSeparator();
+  const kept = readKeptTariffs();
   velmora = await loading;
   calc = new velmora.Calculator();
   calc.selectOption(kLayout.menu.options[0].name);
-  readSeparator();
-  loadOwnTariffs();
+  calc.setSeparator(separator);
+  loadOwnTariffs(kept);
   app.removeAttribute("aria-busy");
   strip.dataset.ready = "true";
   performance.mark("velmora-ready");

@@ -99,7 +99,14 @@ function makeMenuButton() {
   button.setAttribute("aria-haspopup", "menu");
   button.setAttribute("aria-expanded", "false");
   button.append(makeGlyph("menu"));
+  // A second tap closes the menu: the press has closed it before the click.
+  let wasOpen = false;
+  button.addEventListener("pointerdown", () => { wasOpen = !menu.hidden; });
   button.addEventListener("click", () => {
+    if (wasOpen) {
+      wasOpen = false;
+      return;
+    }
     const box = button.getBoundingClientRect();
     openMenu(box.left, box.bottom, button);
   });

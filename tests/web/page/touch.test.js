@@ -198,8 +198,11 @@ for (const [size, width, height] of kSizes) {
     await menu.getByRole('menuitem', { name: `Удалить свой тариф ${kOwnCaption}` }).tap();
     await openMenuByButton(page);
     assert.equal(await menu.getByRole('menuitemradio', { name: kOwnCaption }).count(), 0);
-    // A tap outside closes the menu.
+    // A tap outside closes the menu, and so does the menu button's second tap.
     await page.touchscreen.tap(width - 2, height - 2);
+    await menu.waitFor({ state: 'hidden' });
+    await openMenuByButton(page);
+    await page.getByRole('button', { name: 'Меню' }).tap();
     await menu.waitFor({ state: 'hidden' });
 
     // A long press on a result offers its copy first.
@@ -325,6 +328,25 @@ test('the layout switches where the window gets narrower than the strip or the p
     .map((rule) => rule.conditionText));
   assert.equal(conditions.length, 1);
   assert.match(conditions[0], /\(display-mode: standalone\)/);
+});
+
+test('without Document Picture-in-Picture the touch layout leaves the pin out', async (t) => {
+  const context = await browser.newContext({ locale: 'ru-RU', ...device(390, 844) });
+  t.after(() => context.close());
+  await context.addInitScript(() => { delete Window.prototype.documentPictureInPicture; });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.locator('#Form1[data-ready="true"]').waitFor();
+  assert.equal(await page.evaluate(() => 'documentPictureInPicture' in window), false);
+  assert.equal(await page.locator('#ontop_button').isVisible(), false);
+  for (const name of ['Меню', 'Переключить режим', 'Свернуть', 'Выход']) {
+    assert.equal(await page.getByRole('button', { name, exact: true }).isVisible(), true, name);
+  }
+  // The rest of the title strip does what it does on the desktop.
+  await page.locator('#minimize_button').tap();
+  assert.equal(await page.locator('#direct').isVisible(), false, 'rolled up to the title');
+  await page.locator('#minimize_button').tap();
+  assert.equal(await page.locator('#direct').isVisible(), true);
 });
 
 test('from file:// on a phone too', async (t) => {
