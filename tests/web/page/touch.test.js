@@ -333,7 +333,10 @@ test('the layout switches where the window gets narrower than the strip or the p
 test('without Document Picture-in-Picture the touch layout leaves the pin out', async (t) => {
   const context = await browser.newContext({ locale: 'ru-RU', ...device(390, 844) });
   t.after(() => context.close());
-  await context.addInitScript(() => { delete Window.prototype.documentPictureInPicture; });
+  await context.addInitScript(() => {
+    delete window.documentPictureInPicture;
+    delete Window.prototype.documentPictureInPicture;
+  });
   const page = await context.newPage();
   await page.goto(server.url);
   await page.locator('#Form1[data-ready="true"]').waitFor();
