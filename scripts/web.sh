@@ -48,6 +48,8 @@ build_page() {
   # The install's icons; the maskable ones keep the picture inside the middle
   # 80 % that any mask leaves, on the strip's face colour.
   local svg=$root/packaging/icons/velmora.svg n
+  command -v rsvg-convert >/dev/null ||
+    { echo "web.sh: rsvg-convert is missing (Debian package librsvg2-bin)" >&2; exit 1; }
   for n in 192 512; do
     rsvg-convert -w "$n" -h "$n" -o "$site/icons/velmora-$n.png" "$svg"
     rsvg-convert -w $((n * 5 / 8)) -h $((n * 5 / 8)) --page-width "$n" --page-height "$n" \
