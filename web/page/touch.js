@@ -36,6 +36,7 @@ function arrangeForTouch() {
     });
     const labels = shown.filter(isLabel);
     const units = shown.filter((c) => !isLabel(c)).map((key) => ({ key, label: null }));
+    const alone = [];
     for (const label of labels) {
       const [lx, ly, lw, lh] = label.rect;
       const middle = ly + lh / 2;
@@ -46,8 +47,9 @@ function arrangeForTouch() {
         if (!best || x < best.key.rect[0]) best = unit;
       }
       if (best) best.label = label;
-      else units.push({ key: label, label: null });
+      else alone.push({ key: label, label: null });
     }
+    units.push(...alone);
     let order = 0;
     for (const group of [units.filter((u) => !children.has(u.key.name)), units.filter((u) => children.has(u.key.name))]) {
       for (const unit of readingOrder(group)) {
@@ -179,6 +181,8 @@ function listenForTouch(doc) {
       if (longPress && event.pointerId === longPress.id) cancelLongPress();
     }, true);
   }
+  // A key's click is no release.
+  doc.addEventListener("keydown", () => { swallowClick = false; }, true);
   doc.addEventListener("click", (event) => {
     if (!swallowClick) return;
     swallowClick = false;

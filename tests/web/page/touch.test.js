@@ -352,6 +352,35 @@ test('without Document Picture-in-Picture the touch layout leaves the pin out', 
   assert.equal(await page.locator('#direct').isVisible(), true);
 });
 
+test('the touch layout keeps the desktop\'s order, each label beside its field', async (t) => {
+  const { page } = await phone(t, 390, 844);
+  for (const [mode, show] of [['direct', null], ['reverse', '#switch_button'], ['risk', null]]) {
+    if (show) await page.locator(show).tap();
+    if (mode === 'risk') {
+      await openMenuByButton(page);
+      await page.getByRole('menuitem', { name: 'Размер позиции' }).tap();
+    }
+    await page.locator(`#${mode}`).waitFor();
+    // Top to bottom in the column is the desktop's Tab order.
+    const found = await page.locator(`#${mode}`).evaluate((panel) => {
+      const focusable = [...panel.querySelectorAll('input, button')].filter((el) => el.getClientRects().length > 0);
+      const byTab = [...focusable].sort((a, b) => a.tabIndex - b.tabIndex).map((el) => el.id);
+      const byPlace = [...focusable].sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top).map((el) => el.id);
+      // Each field's label stands to its left on its row.
+      const misplaced = [...panel.querySelectorAll('input')].filter((input) => {
+        const label = [...panel.querySelectorAll('.kind-label')].find((l) => l.textContent === input.getAttribute('aria-label'));
+        if (!label) return true;
+        const a = label.getBoundingClientRect();
+        const b = input.getBoundingClientRect();
+        return !(a.right <= b.left && a.top < b.bottom && a.bottom > b.top);
+      }).map((el) => el.id);
+      return { byTab, byPlace, misplaced };
+    });
+    assert.deepEqual(found.byPlace, found.byTab, mode);
+    assert.deepEqual(found.misplaced, [], mode);
+  }
+});
+
 test('from file:// on a phone too', async (t) => {
   const { page, problems } = await phone(t, 320, 568, fileUrl());
   await typeInto(page, 'price', '100');
