@@ -157,7 +157,8 @@ for (const [size, width, height] of kSizes) {
     const { page, context } = await phone(t, width, height);
     const menu = page.getByRole('menu');
     await openMenuByButton(page);
-    assert.equal(await page.getByRole('button', { name: 'Меню' }).getAttribute('aria-expanded'), 'true');
+    const menuButton = page.getByRole('button', { name: 'Меню' });
+    assert.deepEqual([await menuButton.getAttribute('aria-haspopup'), await menuButton.getAttribute('aria-expanded')], ['menu', 'true']);
     await fitsTheScreen(page, 'menu');
     await shot(page, `${size}-menu`);
     await menu.getByRole('menuitemradio', { name: 'Комиссии брокера нет' }).tap();
@@ -413,6 +414,13 @@ test('the answer is scrolled into the visible part of the screen', async (t) => 
   await page.locator('#short').evaluate((el) => el.click());
   await page.waitForFunction(() => document.getElementById('my_profit').textContent === '-11,998');
   assert.equal(await inView('my_profit'), true);
+  // The focused field comes back into view when the visible part changes, as
+  // when the keyboard comes up.
+  await page.locator('#my_target').focus();
+  await page.evaluate(() => document.getElementById('Label6').scrollIntoView());
+  assert.equal(await inView('my_target'), false);
+  await page.evaluate(() => visualViewport.dispatchEvent(new Event('resize')));
+  assert.equal(await inView('my_target'), true);
 });
 
 test('installable: the manifest\'s icons, and its start address offline', async (t) => {
