@@ -82,6 +82,21 @@ Extended LossAtStop(Extended price, Extended stop, Extended quantity, const Orde
     return Sub(paid, leg(price, costs.entryRate, false));
 }
 
+Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
+                        const OrderCosts& costs) {
+    const auto leg = [&](Extended at, double rate, bool opening) {
+        const Extended value = Mul(at, quantity);
+        const Extended fee = OrderFee(costs, rate, value);
+        return opening ? Add(value, fee) : Sub(value, fee);
+    };
+    if (side == PositionSide::Long) {
+        const Extended back = leg(target, costs.exitRate, false);
+        return Sub(back, leg(price, costs.entryRate, true));
+    }
+    const Extended back = leg(price, costs.entryRate, false);
+    return Sub(back, leg(target, costs.exitRate, true));
+}
+
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
                           const OrderCosts& costs) {
     assert(lot >= 1 && lot <= kMaxLot && !(stop == price));

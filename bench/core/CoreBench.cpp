@@ -22,7 +22,7 @@ using velmora::Field;
 
 // The window's fields as plain strings, as the UI tests' fake holds them.
 struct Fields : velmora::TradeFields {
-    std::array<std::string, static_cast<int>(Field::loss3) + 1> texts;
+    std::array<std::string, static_cast<int>(Field::ratio3) + 1> texts;
     velmora::ProfitColor color = velmora::ProfitColor::Red;
 
     std::string text(Field field) const override { return texts[static_cast<int>(field)]; }
