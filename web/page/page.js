@@ -9,13 +9,15 @@ const kOwnTariffLimit = 8;
 
 // The controls whose captions are results: they are announced, and the menu
 // offers to copy them.
-const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3"];
+const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3",
+  "reward3", "ratio3"];
 // Return in a field runs the press of its block, as on the desktop; the
 // current price has none, the user picks long or short.
 const kEnterPresses = {
   price: "calc_button", vol: "calc_button", my_target: null,
   price2: "calc2_button", vol2: "calc2_button", my_profit2: "calc2_button",
   price3: "calc3_button", stop3: "calc3_button", risk3: "calc3_button", lot3: "calc3_button",
+  target3: "calc3_button",
 };
 const kModes = ["direct", "reverse", "risk"];
 const kOneLotCaption = "1 лот:";
@@ -210,6 +212,7 @@ function syncOut() {
   const color = calc.profitColor();
   controls.my_profit.dataset.color = color;
   controls.loss3.dataset.color = calc.lossColor();
+  controls.reward3.dataset.color = calc.rewardColor();
   showLossNote(calc.lossNote());
   const side = calc.riskSide();
   controls.Label20.hidden = side !== "long";
