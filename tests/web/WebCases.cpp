@@ -107,8 +107,8 @@ class Generator {
             "922337203685477,5807",
             "-922337203685477,5808",
             "10 000",
-            "1\xC2\xA0234,5",
-            " 1\xE2\x80\xAF000 ",
+            "1\u00A0234,5",
+            " 1\u202F000 ",
             "1 0000",
         };
         // Long enough to overflow the reading or the products; rare, since
