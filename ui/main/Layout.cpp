@@ -104,14 +104,14 @@ const std::array kLayout = std::to_array<ControlSpec>({
     {"block3_3",        "risk",     K::Panel,       {260, 2, 260, 69},  "block3_3",  kBlockFont,   B::Frame,      C::Raised,  C::None,   G::None,      true,    2,        H::None,                 nullptr},
     {"Label18",         "block3_3", K::Label,       {20, 14, 39, 13},   "Кол-во:",   kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label19",         "block3_3", K::Label,       {20, 43, 48, 13},   "Убыток:",   kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"Label23",         "block3_3", K::Label,       {139, 14, 52, 13},  "Прибыль:",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
-    {"Label24",         "block3_3", K::Label,       {139, 43, 30, 13},  "П/Р:",      kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label23",         "block3_3", K::Label,       {137, 14, 55, 13},  "Прибыль:",  kTahomaBold,  B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
+    {"Label24",         "block3_3", K::Label,       {137, 43, 30, 13},  "П/Р:",      kTahoma,      B::Frame,      C::Raised,  C::None,   G::None,      true,    -1,       H::None,                 nullptr},
     {"Label20",         "block3_3", K::ArrowLabel,  {4, 27, 13, 17},    "",          kLongMarker,  B::Frame,      C::Raised,  C::None,   G::UpArrow,   false,   -1,       H::None,                 "Длинная позиция"},
     {"Label21",         "block3_3", K::ArrowLabel,  {4, 27, 13, 17},    "",          kShortMarker, B::Frame,      C::Raised,  C::None,   G::DownArrow, false,   -1,       H::None,                 "Короткая позиция"},
-    {"volume3",         "block3_3", K::Panel,       {69, 9, 66, 22},    "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Объём позиции, акций"},
-    {"loss3",           "block3_3", K::Panel,       {69, 40, 66, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Убыток на стопе со всеми комиссиями"},
-    {"reward3",         "block3_3", K::Panel,       {192, 9, 64, 22},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    2,        H::None,                 nullptr, "Прибыль при цели, все комиссии уплачены"},
-    {"ratio3",          "block3_3", K::Panel,       {192, 40, 64, 21},  "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    3,        H::None,                 nullptr, "Отношение прибыли к риску"},
+    {"volume3",         "block3_3", K::Panel,       {69, 9, 64, 22},    "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    0,        H::None,                 nullptr, "Объём позиции, акций"},
+    {"loss3",           "block3_3", K::Panel,       {69, 40, 64, 21},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    1,        H::None,                 nullptr, "Убыток на стопе со всеми комиссиями"},
+    {"reward3",         "block3_3", K::Panel,       {194, 9, 62, 22},   "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    2,        H::None,                 nullptr, "Прибыль при цели, все комиссии уплачены"},
+    {"ratio3",          "block3_3", K::Panel,       {194, 40, 62, 21},  "",          kSansBold,    B::Frame,      C::Lowered, C::Raised, G::None,      true,    3,        H::None,                 nullptr, "Отношение прибыли к риску"},
 });
 // clang-format on
 
