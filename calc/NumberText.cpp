@@ -70,11 +70,15 @@ constexpr std::int64_t kZeroScaleExponent = -5120;
 constexpr long kLog2Numerator = 19728;
 constexpr long kLog2Denominator = 65536;
 
-// The length of the group mark at text[pos], 0 for any other character.
+// The length of the group mark at text[pos], 0 for any other character:
+// U+0020, U+00A0 (C2 A0), U+202F (E2 80 AF) and U+2009 (E2 80 89).
 std::size_t GroupMarkLength(std::string_view text, std::size_t pos) {
-    for (const std::string_view mark : {" ", "\u00A0", "\u202F", "\u2009"}) {
-        if (text.substr(pos, mark.size()) == mark) return mark.size();
-    }
+    const auto at = [&](std::size_t i) {
+        return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0;
+    };
+    if (at(0) == 0x20) return 1;
+    if (at(0) == 0xC2 && at(1) == 0xA0) return 2;
+    if (at(0) == 0xE2 && at(1) == 0x80 && (at(2) == 0xAF || at(2) == 0x89)) return 3;
     return 0;
 }
 
@@ -87,6 +91,8 @@ std::size_t DigitsAt(std::string_view text, std::size_t pos, std::size_t end) {
 }  // namespace
 
 std::string UngroupAmount(std::string_view text) {
+    // Without a mark's first byte there is nothing to take away: the common case.
+    if (text.find_first_of("\x20\xC2\xE2") == std::string_view::npos) return std::string(text);
     std::size_t begin = 0;
     std::size_t end = 0;
     bool leading = true;
