@@ -1,5 +1,6 @@
 #include "calc/NumberText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "calc/Errors.h"
@@ -92,7 +93,8 @@ std::size_t DigitsAt(std::string_view text, std::size_t pos, std::size_t end) {
 
 std::string UngroupAmount(std::string_view text) {
     // Without a mark's first byte there is nothing to take away: the common case.
-    if (text.find_first_of("\x20\xC2\xE2") == std::string_view::npos) return std::string(text);
+    const auto opensMark = [](char c) { return c == '\x20' || c == '\xC2' || c == '\xE2'; };
+    if (std::none_of(text.begin(), text.end(), opensMark)) return std::string(text);
     std::size_t begin = 0;
     std::size_t end = 0;
     bool leading = true;

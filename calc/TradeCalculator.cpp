@@ -123,8 +123,11 @@ void TradeCalculator::calc3_buttonClick(TradeFields& fields) {
         CleanAmountField(fields, field);
     }
     // An empty target is no target, not the "1" of an empty field.
-    const bool hasTarget = !fields.text(Field::target3).empty();
-    if (hasTarget) CleanAmountField(fields, Field::target3);
+    const std::string typedTarget = fields.text(Field::target3);
+    const bool hasTarget = !typedTarget.empty();
+    if (hasTarget) {
+        fields.setText(Field::target3, NormalizeNumber(UngroupAmount(typedTarget), m_separator));
+    }
     const Extended price = ReadField(fields, Field::price3);
     const Extended stop = ReadField(fields, Field::stop3);
     const Extended risk = ReadField(fields, Field::risk3);
