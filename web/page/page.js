@@ -56,7 +56,7 @@ function bevelClasses(el, prefix, cut) {
 
 function applyFont(el, font) {
   el.style.fontFamily = `"${font.face}", var(--fallback-font)`;
-  el.style.fontSize = `${font.size}px`;
+  el.style.setProperty("--size", `${font.size}px`);
   el.style.fontWeight = font.bold ? "bold" : "normal";
   el.style.color = font.color;
 }
@@ -74,6 +74,7 @@ function makeGlyph(glyph) {
     bar: "M2 9h8v2H2z",
     cross: "M2 3l1-1 3.5 3.5L10 2l1 1-3.5 3.5L11 10l-1 1-3.5-3.5L3 11l-1-1 3.5-3.5z",
     up: "M6.5 1L11 6H8v6H5V6H2z",
+    menu: "M1 2h11v2H1zM1 5.5h11v2H1zM1 9h11v2H1z",
     down: "M6.5 12L11 7H8V1H5v6H2z",
   };
   path.setAttribute("d", shapes[glyph]);
@@ -131,11 +132,12 @@ function makeControl(control) {
   }
   el.id = control.name;
   el.classList.add("control", `kind-${control.kind}`);
+  // The rectangle as properties, so that the touch layout's style can set it aside.
   const [x, y, w, h] = control.rect;
-  el.style.left = `${x}px`;
-  el.style.top = `${y}px`;
-  el.style.width = `${w}px`;
-  el.style.height = `${h}px`;
+  el.style.setProperty("--x", `${x}px`);
+  el.style.setProperty("--y", `${y}px`);
+  el.style.setProperty("--w", `${w}px`);
+  el.style.setProperty("--h", `${h}px`);
   applyFont(el, control.font);
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
   if (control.accessibleDescription) el.setAttribute("aria-description", control.accessibleDescription);
@@ -146,8 +148,8 @@ function makeControl(control) {
 
 function buildStrip() {
   const [w, h] = kLayout.size;
-  strip.style.width = `${w}px`;
-  strip.style.height = `${h}px`;
+  strip.style.setProperty("--w", `${w}px`);
+  strip.style.setProperty("--h", `${h}px`);
   applyFont(strip, kLayout.font);
   controls = { [kLayout.window]: strip };
   for (const control of kLayout.controls) {
@@ -184,6 +186,7 @@ function buildStrip() {
   const link = document.getElementById("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
+  buildForTouch();
 }
 
 // ---- Texts between the DOM and the module.
@@ -358,6 +361,7 @@ function showAbout() {
   const [w, h] = kLayout.size;
   about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
   about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  if (isTouchLayout()) centreForTouch(about);
   about.showModal();
   about.focus();
 }
@@ -436,12 +440,15 @@ function openMenu(x, y, over) {
   const top = Math.max(0, Math.min(y, view.innerHeight - menu.offsetHeight));
   menu.style.left = `${left + view.scrollX}px`;
   menu.style.top = `${top + view.scrollY}px`;
+  if (isTouchLayout()) placeMenuForTouch(y);
+  showMenuExpanded(true);
   menuItems()[0].focus();
 }
 
 function closeMenu(restoreFocus) {
   if (menu.hidden) return;
   menu.hidden = true;
+  showMenuExpanded(false);
   if (restoreFocus && menuReturnFocus && menuReturnFocus.isConnected) menuReturnFocus.focus();
 }
 
@@ -480,12 +487,20 @@ async function copyText(text) {
 
 // ---- Own tariffs, kept as versioned JSON; a damaged entry is skipped.
 
-function loadOwnTariffs() {
+function readKeptTariffs() {
+  try {
+    return localStorage.getItem(kStorageKey);
+  } catch (error) {
+    console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
+    return null;
+  }
+}
+
+function loadOwnTariffs(raw) {
   ownTariffs = [];
+  if (raw === null) return;
   let stored;
   try {
-    const raw = localStorage.getItem(kStorageKey);
-    if (raw === null) return;
     stored = JSON.parse(raw);
   } catch (error) {
     console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
@@ -597,6 +612,7 @@ function onKey(event) {
 
 function onContextMenu(event) {
   event.preventDefault();
+  if (touchTakesContextMenu()) return;
   // An item is chosen with either button.
   const item = event.target.closest("#Popup1 [role^=menuitem]");
   if (item && !item.hasAttribute("aria-disabled")) item.click();
@@ -606,10 +622,14 @@ function onContextMenu(event) {
   openMenu(event.clientX, event.clientY, target);
 }
 
-function readSeparator() {
+function localeSeparator() {
   const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   const decimal = parts.find((part) => part.type === "decimal");
-  calc.setSeparator(decimal ? decimal.value : ".");
+  return decimal ? decimal.value : ".";
+}
+
+function readSeparator() {
+  calc.setSeparator(localeSeparator());
 }
 
 // On the document that holds the strip, so that keys work with the focus on no
@@ -624,6 +644,7 @@ function listen(doc) {
 
 function wire() {
   listen(document);
+  wireForTouch();
   // The About window closes on a click anywhere; the address opens the mail first.
   about.addEventListener("click", () => about.close());
   document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
@@ -637,11 +658,16 @@ async function start() {
   const loading = createVelmora();
   buildStrip();
   wire();
+  // The module's compile is started by its first promises; the locale's data
+  // and the kept tariffs are read while it runs.
+  await new Promise((resolve) => setTimeout(resolve));
+  const separator = localeSeparator();
+  const kept = readKeptTariffs();
   velmora = await loading;
   calc = new velmora.Calculator();
   calc.selectOption(kLayout.menu.options[0].name);
-  readSeparator();
-  loadOwnTariffs();
+  calc.setSeparator(separator);
+  loadOwnTariffs(kept);
   app.removeAttribute("aria-busy");
   strip.dataset.ready = "true";
   performance.mark("velmora-ready");
@@ -650,7 +676,8 @@ async function start() {
       console.warn("Velmora: no offline copy:", error.message);
     });
   }
-  if (!pipWindow) controls.price.focus();
+  // A phone would bring its keyboard up over the strip.
+  if (!pipWindow && !isTouchLayout()) controls.price.focus();
 }
 
 start();
