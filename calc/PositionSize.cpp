@@ -62,6 +62,46 @@ bool IsFinite(Extended x) {
     return x - x == 0.0L;
 }
 
+// RewardAtTarget's steps, with the checked operations and OrderFee, or with
+// the operators and the same fee written out, whose faults are masked.
+struct CheckedSteps {
+    static Extended Add(Extended a, Extended b) { return velmora::Add(a, b); }
+    static Extended Sub(Extended a, Extended b) { return velmora::Sub(a, b); }
+    static Extended Mul(Extended a, Extended b) { return velmora::Mul(a, b); }
+    static Extended Fee(const OrderCosts& costs, double rate, Extended value) {
+        return OrderFee(costs, rate, value);
+    }
+};
+
+#ifndef VELMORA_SOFT_EXTENDED
+struct PlainSteps {
+    static Extended Add(Extended a, Extended b) { return a + b; }
+    static Extended Sub(Extended a, Extended b) { return a - b; }
+    static Extended Mul(Extended a, Extended b) { return a * b; }
+    static Extended Fee(const OrderCosts& costs, double rate, Extended value) {
+        const Extended share = static_cast<Extended>(rate) * value;
+        if (!costs.HasPerOrderParts()) return share;
+        return (share < costs.minimum ? costs.minimum : share) + costs.fixed;
+    }
+};
+#endif
+
+template <typename Steps>
+Extended RewardSteps(bool isLong, Extended price, Extended target, Extended quantity,
+                     const OrderCosts& costs) {
+    const auto leg = [&](Extended at, double rate, bool opening) {
+        const Extended value = Steps::Mul(at, quantity);
+        const Extended fee = Steps::Fee(costs, rate, value);
+        return opening ? Steps::Add(value, fee) : Steps::Sub(value, fee);
+    };
+    if (isLong) {
+        const Extended back = leg(target, costs.exitRate, false);
+        return Steps::Sub(back, leg(price, costs.entryRate, true));
+    }
+    const Extended back = leg(price, costs.entryRate, false);
+    return Steps::Sub(back, leg(target, costs.exitRate, true));
+}
+
 }  // namespace
 
 PositionSide SideOfStop(Extended price, Extended stop) {
@@ -80,6 +120,21 @@ Extended LossAtStop(Extended price, Extended stop, Extended quantity, const Orde
     }
     const Extended paid = leg(stop, costs.exitRate, true);
     return Sub(paid, leg(price, costs.entryRate, false));
+}
+
+Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
+                        const OrderCosts& costs) {
+    const bool isLong = side == PositionSide::Long;
+#ifndef VELMORA_SOFT_EXTENDED
+    // Seven checks of the flags cost more than the formula: one check for the
+    // run, and the checked run only to find which fault came first.
+    unchecked::Begin();
+    for (Extended* input : {&price, &target, &quantity}) unchecked::Pin(*input);
+    Extended reward = RewardSteps<PlainSteps>(isLong, price, target, quantity, costs);
+    unchecked::Pin(reward);
+    if (!unchecked::Faulted()) return reward;
+#endif
+    return RewardSteps<CheckedSteps>(isLong, price, target, quantity, costs);
 }
 
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,

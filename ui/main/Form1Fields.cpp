@@ -79,6 +79,10 @@ void TForm1::setLossColor(velmora::ProfitColor color) {
     loss3->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
 }
 
+void TForm1::setRewardColor(velmora::ProfitColor color) {
+    reward3->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+}
+
 void TForm1::setLossNote(const std::string& note) {
     const QString text = QString::fromStdString(note);
     // loss3's meaning and Label19's caption as the table gives them.

@@ -66,6 +66,7 @@ class TForm1 : public QWidget, public velmora::TradeFields, public Form1Controls
     void setProfitColor(velmora::ProfitColor color) override;
     void setLossColor(velmora::ProfitColor color) override;
     void setLossNote(const std::string& note) override;
+    void setRewardColor(velmora::ProfitColor color) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

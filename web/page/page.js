@@ -204,6 +204,7 @@ function syncOut() {
   const color = calc.profitColor();
   controls.my_profit.dataset.color = color;
   controls.loss3.dataset.color = calc.lossColor();
+  controls.reward3.dataset.color = calc.rewardColor();
   showLossNote(calc.lossNote());
   const side = calc.riskSide();
   controls.Label20.hidden = side !== "long";

@@ -16,7 +16,7 @@ const kFacts = process.env.VELMORA_DESKTOP_FACTS ?? path.resolve(__dirname, '../
 const kTexts = {
   price: '100', vol: '10', my_target: '101',
   price2: '100', vol2: '10', my_profit2: '1000',
-  price3: '100', stop3: '95', risk3: '1000', lot3: '1',
+  price3: '100', stop3: '95', target3: '110', risk3: '1000', lot3: '1',
 };
 const kCopyFrom = 'long';
 

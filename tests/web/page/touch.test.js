@@ -139,9 +139,13 @@ for (const [size, width, height] of kSizes) {
     await typeInto(page, 'stop3', '95');
     await typeInto(page, 'risk3', '1000');
     await typeInto(page, 'lot3', '10');
+    await typeInto(page, 'target3', '110');
     await page.locator('#calc3_button').tap();
     assert.equal(await caption(page, 'volume3'), '190');
     assert.equal(await caption(page, 'loss3'), '-987,05');
+    // (110 * 190 - 20,9) - (100 * 190 + 19) at the target, over the loss.
+    assert.equal(await caption(page, 'reward3'), '1860,1');
+    assert.equal(await caption(page, 'ratio3'), '1,8845');
     assert.equal(await page.locator('#Label20').isVisible(), true);
     await fitsTheScreen(page, 'risk');
     await shot(page, `${size}-risk`);
