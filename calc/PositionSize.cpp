@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "calc/Errors.h"
+#include "calc/FastPath.h"
 
 namespace velmora {
 namespace {
@@ -35,31 +36,21 @@ Extended EstimateQuantity(Extended price, Extended stop, Extended risk, const Or
     return within / perShare;
 }
 
-// LossAtStop's steps with the operators, whose faults are masked: the same
-// bits where no step faults, and a loss that is not finite where one does,
-// since from finite operands of these signs only an overflow faults and its
-// infinity never turns finite again. The checked steps are left for that case,
-// to meet the fault where it arises: each of them costs a clearing and a
-// reading of the fault flags, the dearest part of a press.
-Extended MaskedLossAtStop(Extended price, Extended stop, Extended quantity,
-                          const OrderCosts& costs) {
-    const bool perOrder = costs.HasPerOrderParts();
-    const auto leg = [&](Extended at, double rate, bool opening) {
-        const Extended value = at * quantity;
-        Extended fee = static_cast<Extended>(rate) * value;
-        if (perOrder) fee = (fee < costs.minimum ? costs.minimum : fee) + costs.fixed;
-        return opening ? value + fee : value - fee;
+// LossAtStop's steps in the operations of `ops`.
+template <typename Ops>
+Extended Loss(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended stop,
+              Extended quantity, Extended in, Extended out) {
+    const auto leg = [&](Extended at, Extended rate, bool opening) {
+        const Extended value = ops.Mul(at, quantity);
+        const Extended fee = OrderFee(ops, costs, rate, value);
+        return opening ? ops.Add(value, fee) : ops.Sub(value, fee);
     };
-    if (SideOfStop(price, stop) == PositionSide::Long) {
-        const Extended paid = leg(price, costs.entryRate, true);
-        return paid - leg(stop, costs.exitRate, false);
+    if (isLong) {
+        const Extended paid = leg(price, in, true);
+        return ops.Sub(paid, leg(stop, out, false));
     }
-    const Extended paid = leg(stop, costs.exitRate, true);
-    return paid - leg(price, costs.entryRate, false);
-}
-
-bool IsFinite(Extended x) {
-    return x - x == 0.0L;
+    const Extended paid = leg(stop, out, true);
+    return ops.Sub(paid, leg(price, in, false));
 }
 
 }  // namespace
@@ -69,17 +60,9 @@ PositionSide SideOfStop(Extended price, Extended stop) {
 }
 
 Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs) {
-    const auto leg = [&](Extended at, double rate, bool opening) {
-        const Extended value = Mul(at, quantity);
-        const Extended fee = OrderFee(costs, rate, value);
-        return opening ? Add(value, fee) : Sub(value, fee);
-    };
-    if (SideOfStop(price, stop) == PositionSide::Long) {
-        const Extended paid = leg(price, costs.entryRate, true);
-        return Sub(paid, leg(stop, costs.exitRate, false));
-    }
-    const Extended paid = leg(stop, costs.exitRate, true);
-    return Sub(paid, leg(price, costs.entryRate, false));
+    fast::CheckedOps checked;
+    return Loss(checked, costs, SideOfStop(price, stop) == PositionSide::Long, price, stop,
+                quantity, costs.entryRate, costs.exitRate);
 }
 
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
@@ -93,6 +76,9 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
     const Extended estimate =
         EstimateQuantity(price, stop, risk, costs) / static_cast<Extended>(lot);
     std::int64_t start = beyond;
+    const bool isLong = SideOfStop(price, stop) == PositionSide::Long;
+    const Extended in = costs.entryRate;
+    const Extended out = costs.exitRate;
     if (estimate < static_cast<Extended>(beyond)) {
         start = estimate > 0.0L ? static_cast<std::int64_t>(estimate) : 0;
     }
@@ -105,8 +91,14 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
     const auto within = [&](std::int64_t k, Extended& loss) {
         if (k == 0) return true;
         const Extended quantity = static_cast<Extended>(k * lot);
-        loss = MaskedLossAtStop(price, stop, quantity, costs);
-        if (!IsFinite(loss)) loss = LossAtStop(price, stop, quantity, costs);
+        // Each step's check of the flags costs more than its operation: the
+        // losses of a search are the hot path.
+        loss = fast::UncheckedFirst(
+            [&costs, isLong](auto& ops, Extended p, Extended x, Extended q, Extended c_in,
+                             Extended c_out) {
+                return Loss(ops, costs, isLong, p, x, q, c_in, c_out);
+            },
+            price, stop, quantity, in, out);
         return loss <= risk;
     };
     // From the estimate, steps that double until the answer is bracketed: one
