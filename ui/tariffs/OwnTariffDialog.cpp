@@ -88,8 +88,8 @@ OwnTariffDialog::OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool at
     for (QLineEdit* field : m_fields) {
         connect(field, &QLineEdit::textEdited, this, [this, field] { mark(field, false); });
     }
-    // Most trades pay the exchange alike both ways: the exit's share goes
-    // with the entry's until the user gives it one of its own.
+    // Most trades pay alike both ways: a following part copies the one it
+    // follows until the user gives it a text of its own.
     for (const OwnTariffPart& part : kOwnTariffParts) {
         if (!part.follows) continue;
         const std::size_t i = indexOf(part);

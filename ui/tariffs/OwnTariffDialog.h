@@ -21,7 +21,8 @@ namespace velmora::ui {
 class OwnTariffDialog : public QDialog {
     Q_OBJECT
   public:
-    // A new tariff: the exchange's usual share, nothing per order.
+    // A new tariff: each part at its default, the fields the roster leaves
+    // blank for a new one empty.
     explicit OwnTariffDialog(QWidget* parent = nullptr);
     // An existing one, and whether it is the start-up tariff now.
     OwnTariffDialog(const OwnTariff& tariff, bool atStartup, QWidget* parent = nullptr);
@@ -45,7 +46,7 @@ class OwnTariffDialog : public QDialog {
     void accept() override;
 
   private:
-    // No tariff: a new one, with an empty broker's field.
+    // No tariff: a new one.
     OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool atStartup, QWidget* parent);
     void fill(const OwnTariff& tariff);
     void mark(QLineEdit* field, bool bad);
