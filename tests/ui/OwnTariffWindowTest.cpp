@@ -732,7 +732,13 @@ class OwnTariffWindowTest : public QObject {
         }
         QLineEdit* field = dialog.field(named->field);
         QCOMPARE(field->objectName(), part);
-        Retype(field, text);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // Key by key with its text, since QTest's own clicks know ASCII only ("₽").
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(field->text(), text);
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
         QCOMPARE(boxes.shown, 0);
         if (units >= 0) {

@@ -335,8 +335,21 @@ async function togglePin() {
 
 // The pinned window has the strip's size; a menu or a dialog opened over the
 // strip gets the room it needs while it is open, then the window shrinks back.
-// Resizing needs the user's gesture, which every menu and dialog opens on.
+// Resizing needs the user's gesture, which every menu and dialog opens on, and
+// uses it up: so the changes of one handler (a menu closing, a dialog opening)
+// are measured together once it is done, for one resize.
+let fitPending = false;
+
 function fitPip() {
+  if (!pipWindow || fitPending) return;
+  fitPending = true;
+  setTimeout(() => {
+    fitPending = false;
+    resizePip();
+  });
+}
+
+function resizePip() {
   if (!pipWindow) return;
   let [width, height] = kLayout.size;
   const margin = 8;

@@ -582,23 +582,27 @@ test('the pin moves the strip into an always-on-top window of its size, and back
     window.velmoraAsked = [];
     window.resizeTo = (width, height) => window.velmoraAsked.push([width, height]);
   });
-  const chrome = await pip.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
-  const asked = () => pip.evaluate(() => window.velmoraAsked.at(-1));
-  const covers = async (locator) => {
-    const box = await locator.boundingBox();
-    const [width, height] = await asked();
-    return width - chrome[0] >= box.x + box.width && height - chrome[1] >= box.height;
-  };
+  // The last size asked for holds the element whole, its frame aside.
+  const covered = (selector) => pip.waitForFunction((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    const last = window.velmoraAsked.at(-1);
+    return last !== undefined && last[0] - (outerWidth - innerWidth) >= box.right &&
+      last[1] - (outerHeight - innerHeight) >= box.height;
+  }, selector);
   await pip.locator('#price').click();
   await pip.keyboard.press('Shift+F10');
   await pip.getByRole('menu').waitFor();
-  assert.ok(await covers(pip.locator('#Popup1')), 'the menu is given its room');
+  await covered('Popup1');
   await pip.getByRole('menuitem', { name: 'Свой тариф…' }).click();
   await pip.locator('#OwnTariffDialog').waitFor();
-  assert.ok(await covers(pip.locator('#OwnTariffDialog')), 'the dialog is given its room');
+  await covered('OwnTariffDialog');
   await pip.getByRole('button', { name: 'Отмена' }).click();
   await pip.locator('#OwnTariffDialog').waitFor({ state: 'hidden' });
-  assert.deepEqual(await asked(), [532 + chrome[0], 99 + chrome[1]], 'closed, the strip\'s size again');
+  // Closed, the strip's size again.
+  await pip.waitForFunction(() => {
+    const last = window.velmoraAsked.at(-1);
+    return last[0] - (outerWidth - innerWidth) === 532 && last[1] - (outerHeight - innerHeight) === 99;
+  });
   // The keys work in the pinned window as in the tab.
   await pip.locator('#price').click();
   await pip.keyboard.type('100');
