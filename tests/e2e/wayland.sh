@@ -23,7 +23,10 @@ cleanup() {
 trap cleanup EXIT
 unset DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
+# The full unwind lets a leak inside a GL driver that is unloaded before exit
+# still be traced to the Qt frame that the suppressions name.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 # usage: start_weston NAME [weston options]; sets WAYLAND_DISPLAY
 start_weston() {
@@ -88,6 +91,10 @@ sed 's/^/  stderr: /' "$scratch/stderr"
 check "the cross ends it cleanly" is "$STATUS" "0"
 stop_weston
 
+# Weston binds XWayland's socket in /tmp/.X11-unix but, unlike an X server,
+# does not make the folder: on a machine where no X server has run yet it
+# would crash.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 start_weston xwayland --xwayland || exit 1
 xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" | head -1; }
 xwayland_listens() { [ -n "$(xwayland_display)" ]; }
