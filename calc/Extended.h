@@ -1,5 +1,6 @@
 #pragma once
-// The calculator's one number type and the only code that touches the fault flags.
+// The calculator's one number type, and the one header whose assembly touches the
+// fault flags (x87:: below; FastPath.h runs formulas over it).
 //
 // Extended is the 80-bit extended format with a 64-bit significand. Every operation
 // rounds to nearest, ties to even (the process default, never changed here).

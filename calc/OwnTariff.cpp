@@ -199,11 +199,11 @@ double OwnTariffExitRate(const OwnTariff& tariff) {
 }
 
 std::string ShareText(PercentShare share, char separator) {
-    return UnitsText(share, OwnTariffPartOf(TariffField::Broker).decimals, separator);
+    return UnitsText(share, kShareDecimals, separator);
 }
 
 std::string RoublesText(Kopecks amount, char separator) {
-    return UnitsText(amount, OwnTariffPartOf(TariffField::MinimumPerOrder).decimals, separator);
+    return UnitsText(amount, kRoubleDecimals, separator);
 }
 
 std::string OwnTariffCaption(const OwnTariff& tariff) {

@@ -27,6 +27,8 @@ inline constexpr PercentShare kMaxBrokerShare = 50000;    // 5 %
 inline constexpr PercentShare kMaxExchangeShare = 10000;  // 1 %
 inline constexpr PercentShare kUsualExchangeShare = 100;  // 0,01 %, the exchange's own
 inline constexpr Kopecks kMaxPerOrder = 1000000;          // 10 000 ₽
+inline constexpr int kShareDecimals = 4;                  // of a percentage
+inline constexpr int kRoubleDecimals = 2;
 
 struct OwnTariff {
     PercentShare broker = 0;
@@ -69,93 +71,84 @@ struct OwnTariffPart {
     std::int64_t byDefault;    // units when not given
     // The part whose value it takes when not given, and whose text it copies
     // in the dialog until typed into.
-    std::optional<TariffField> follows;
-    bool blankWhenNew;  // a new tariff's dialog leaves the field empty
+    std::optional<TariffField> follows = std::nullopt;
+    bool blankWhenNew = false;  // a new tariff's dialog leaves the field empty
     // Stores written before the part existed lack it; a required part must be there.
-    bool required;
+    bool required = false;
     std::string_view message;  // the rejection: the field and its range
     CaptionPiece caption;
     std::variant<PercentShare OwnTariff::*, Kopecks OwnTariff::*> member;
 };
 
 inline constexpr std::array<OwnTariffPart, 5> kOwnTariffParts = {{
-    {TariffField::Broker,
-     "broker",
-     "BrokerPercent",
-     PartKind::Percent,
-     kMaxBrokerShare,
-     4,
-     "Комиссия брокера, %:",
-     "Доля брокера от суммы каждой сделки",
-     0,
-     std::nullopt,
-     true,
-     true,
-     "Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой",
-     {"Комиссия брокера ", "%", "Комиссии брокера нет", true},
-     &OwnTariff::broker},
-    {TariffField::Exchange,
-     "exchange",
-     "ExchangePercent",
-     PartKind::Percent,
-     kMaxExchangeShare,
-     4,
-     "Комиссия биржи при входе, %:",
-     "Доля биржи при входе в позицию; для лимитной заявки в стакане часто 0%",
-     kUsualExchangeShare,
-     std::nullopt,
-     false,
-     true,
-     "Комиссия биржи: число от 0 до 1 %, не больше 4 знаков после запятой",
-     {" + биржа ", "%"},
-     &OwnTariff::exchange},
-    {TariffField::ExchangeExit,
-     "exchangeExit",
-     "ExchangeExitPercent",
-     PartKind::Percent,
-     kMaxExchangeShare,
-     4,
-     "Комиссия биржи при выходе, %:",
-     "Доля биржи при выходе из позиции; для рыночной заявки часто 0,03%",
-     kUsualExchangeShare,
-     TariffField::Exchange,
-     false,
-     false,
-     "Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой",
-     {"/", "%"},
-     &OwnTariff::exchangeExit},
-    {TariffField::MinimumPerOrder,
-     "minimumPerOrder",
-     "MinimumPerOrder",
-     PartKind::Roubles,
-     kMaxPerOrder,
-     2,
-     "Минимум за поручение, ₽:",
-     "Комиссия брокера за поручение не меньше этой суммы",
-     0,
-     std::nullopt,
-     false,
-     false,
-     "Минимум за поручение: число от 0 до 10 000 ₽, не больше 2 знаков после "
-     "запятой",
-     {", мин. ", " ₽"},
-     &OwnTariff::minimumPerOrder},
-    {TariffField::FixedPerOrder,
-     "fixedPerOrder",
-     "FixedPerOrder",
-     PartKind::Roubles,
-     kMaxPerOrder,
-     2,
-     "Плата за поручение, ₽:",
-     "Сумма, которая добавляется к каждому поручению",
-     0,
-     std::nullopt,
-     false,
-     false,
-     "Плата за поручение: число от 0 до 10 000 ₽, не больше 2 знаков после "
-     "запятой",
-     {", фикс. ", " ₽"},
-     &OwnTariff::fixedPerOrder},
+    {.field = TariffField::Broker,
+     .name = "broker",
+     .settingsKey = "BrokerPercent",
+     .kind = PartKind::Percent,
+     .max = kMaxBrokerShare,
+     .decimals = kShareDecimals,
+     .label = "Комиссия брокера, %:",
+     .tooltip = "Доля брокера от суммы каждой сделки",
+     .byDefault = 0,
+     .blankWhenNew = true,
+     .required = true,
+     .message = "Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой",
+     .caption = {"Комиссия брокера ", "%", "Комиссии брокера нет", true},
+     .member = &OwnTariff::broker},
+    {.field = TariffField::Exchange,
+     .name = "exchange",
+     .settingsKey = "ExchangePercent",
+     .kind = PartKind::Percent,
+     .max = kMaxExchangeShare,
+     .decimals = kShareDecimals,
+     .label = "Комиссия биржи при входе, %:",
+     .tooltip = "Доля биржи при входе в позицию; для лимитной заявки в стакане часто 0%",
+     .byDefault = kUsualExchangeShare,
+     .required = true,
+     .message = "Комиссия биржи: число от 0 до 1 %, не больше 4 знаков после запятой",
+     .caption = {" + биржа ", "%"},
+     .member = &OwnTariff::exchange},
+    {.field = TariffField::ExchangeExit,
+     .name = "exchangeExit",
+     .settingsKey = "ExchangeExitPercent",
+     .kind = PartKind::Percent,
+     .max = kMaxExchangeShare,
+     .decimals = kShareDecimals,
+     .label = "Комиссия биржи при выходе, %:",
+     .tooltip = "Доля биржи при выходе из позиции; для рыночной заявки часто 0,03%",
+     .byDefault = kUsualExchangeShare,
+     .follows = TariffField::Exchange,
+     .message = "Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой",
+     .caption = {"/", "%"},
+     .member = &OwnTariff::exchangeExit},
+    {.field = TariffField::MinimumPerOrder,
+     .name = "minimumPerOrder",
+     .settingsKey = "MinimumPerOrder",
+     .kind = PartKind::Roubles,
+     .max = kMaxPerOrder,
+     .decimals = kRoubleDecimals,
+     .label = "Минимум за поручение, ₽:",
+     .tooltip = "Комиссия брокера за поручение не меньше этой суммы",
+     .byDefault = 0,
+     .message = "Минимум за поручение: число от 0 до 10 000 ₽, не больше 2 знаков "
+                "после "
+                "запятой",
+     .caption = {", мин. ", " ₽"},
+     .member = &OwnTariff::minimumPerOrder},
+    {.field = TariffField::FixedPerOrder,
+     .name = "fixedPerOrder",
+     .settingsKey = "FixedPerOrder",
+     .kind = PartKind::Roubles,
+     .max = kMaxPerOrder,
+     .decimals = kRoubleDecimals,
+     .label = "Плата за поручение, ₽:",
+     .tooltip = "Сумма, которая добавляется к каждому поручению",
+     .byDefault = 0,
+     .message = "Плата за поручение: число от 0 до 10 000 ₽, не больше 2 знаков "
+                "после "
+                "запятой",
+     .caption = {", фикс. ", " ₽"},
+     .member = &OwnTariff::fixedPerOrder},
 }};
 
 constexpr const OwnTariffPart& OwnTariffPartOf(TariffField field) {

@@ -681,7 +681,7 @@ function buildOwnDialog() {
     input.spellcheck = false;
     input.title = part.tooltip;
     input.addEventListener("input", () => {
-      following[part.name] = false;
+      if (part.follows) following[part.name] = false;
       markPart(input, false);
     });
     form.append(label, input);
