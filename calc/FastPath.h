@@ -26,17 +26,20 @@ struct CheckedOps {
 // The operators; the x87 unit keeps their faults in its status word.
 class MaskedOps {
   public:
-    // Clears the flags, then passes the run's inputs through Pin, so that no
-    // operation on them is done before the flags are clear.
+    // Clears the flags when one is up (clearing costs more than the reading,
+    // and a checked operation leaves none), then passes the run's inputs
+    // through Pin, so that no operation on them is done before.
     template <typename... Inputs>
     void Begin(Inputs&... inputs) {
-        x87::ClearFaults();
+        if (Faulted()) x87::ClearFaults();
         (x87::Pin(inputs), ...);
     }
+    // After pinning the result, so that its operations are done.
     bool Faulted(Extended& result) {
         x87::Pin(result);
-        return x87::RaisedFaults(fault::kTrapped) != 0;
+        return Faulted();
     }
+    bool Faulted() const { return x87::RaisedFaults(fault::kTrapped) != 0; }
     static Extended Add(Extended a, Extended b) { return a + b; }
     static Extended Sub(Extended a, Extended b) { return a - b; }
     static Extended Mul(Extended a, Extended b) { return a * b; }
@@ -50,7 +53,8 @@ class MaskedOps {
   public:
     template <typename... Inputs>
     void Begin(Inputs&...) {}
-    bool Faulted(Extended&) const { return m_faults != 0; }
+    bool Faulted(Extended&) const { return Faulted(); }
+    bool Faulted() const { return m_faults != 0; }
     Extended Add(Extended a, Extended b) { return soft::Add(a, b, m_faults); }
     Extended Sub(Extended a, Extended b) { return soft::Sub(a, b, m_faults); }
     Extended Mul(Extended a, Extended b) { return soft::Mul(a, b, m_faults); }
@@ -62,14 +66,27 @@ class MaskedOps {
 
 #endif
 
+// The extended value a result is finished with: the masked run pins it
+// before it reads the flags. A formula of another result gives its own
+// ResultValue beside that type.
+inline Extended& ResultValue(Extended& x) {
+    return x;
+}
+
 // formula(ops, inputs...) for ops of either kind; the inputs are the run's
-// extended values, everything else the formula holds itself.
+// extended values, everything else the formula holds itself. An error the
+// masked run throws after a fault is not the answer either: the checked run
+// meets the fault first, since the steps come in the same order.
 template <typename Formula, typename... Inputs>
-Extended UncheckedFirst(const Formula& formula, Inputs... inputs) {
+auto UncheckedFirst(const Formula& formula, Inputs... inputs) {
     MaskedOps masked;
     masked.Begin(inputs...);
-    Extended result = formula(masked, inputs...);
-    if (!masked.Faulted(result)) return result;
+    try {
+        auto result = formula(masked, inputs...);
+        if (!masked.Faulted(ResultValue(result))) return result;
+    } catch (...) {
+        if (!masked.Faulted()) throw;
+    }
     CheckedOps checked;
     return formula(checked, inputs...);
 }

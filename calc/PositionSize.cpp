@@ -53,36 +53,12 @@ Extended Loss(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Ex
     return ops.Sub(paid, leg(price, in, false));
 }
 
-}  // namespace
-
-PositionSide SideOfStop(Extended price, Extended stop) {
-    return stop < price ? PositionSide::Long : PositionSide::Short;
-}
-
-Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs) {
-    fast::CheckedOps checked;
-    return Loss(checked, costs, SideOfStop(price, stop) == PositionSide::Long, price, stop,
-                quantity, costs.entryRate, costs.exitRate);
-}
-
-PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
-                          const OrderCosts& costs) {
-    assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
-    // The signs that keep the masked losses' faults in sight.
-    assert(price >= 0.0L && stop >= 0.0L && costs.entryRate >= 0.0 && costs.exitRate >= 0.0 &&
-           costs.minimum >= 0.0L && costs.fixed >= 0.0L);
-    // One more than the most lots a scaled value can show: reaching it is the error.
-    const std::int64_t beyond = kMaxQuantity / lot + 1;
-    const Extended estimate =
-        EstimateQuantity(price, stop, risk, costs) / static_cast<Extended>(lot);
-    std::int64_t start = beyond;
-    const bool isLong = SideOfStop(price, stop) == PositionSide::Long;
-    const Extended in = costs.entryRate;
-    const Extended out = costs.exitRate;
-    if (estimate < static_cast<Extended>(beyond)) {
-        start = estimate > 0.0L ? static_cast<std::int64_t>(estimate) : 0;
-    }
-
+// The whole lots from `start` on, each loss in the operations of `ops`: lo
+// within the risk, hi past it, bracketed and then halved.
+template <typename Ops>
+PositionSize Search(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended stop,
+                    Extended risk, Extended in, Extended out, std::int64_t lot, std::int64_t start,
+                    std::int64_t beyond) {
     // lo within the risk (no lots always is), hi past it; each keeps its loss.
     std::int64_t lo = 0;
     std::int64_t hi = 0;
@@ -91,14 +67,7 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
     const auto within = [&](std::int64_t k, Extended& loss) {
         if (k == 0) return true;
         const Extended quantity = static_cast<Extended>(k * lot);
-        // Each step's check of the flags costs more than its operation: the
-        // losses of a search are the hot path.
-        loss = fast::UncheckedFirst(
-            [&costs, isLong](auto& ops, Extended p, Extended x, Extended q, Extended c_in,
-                             Extended c_out) {
-                return Loss(ops, costs, isLong, p, x, q, c_in, c_out);
-            },
-            price, stop, quantity, in, out);
+        loss = Loss(ops, costs, isLong, price, stop, quantity, in, out);
         return loss <= risk;
     };
     // From the estimate, steps that double until the answer is bracketed: one
@@ -144,6 +113,48 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
         }
     }
     return {lo, lo * lot, lo > 0 ? loLoss : hiLoss};
+}
+
+}  // namespace
+
+// What the fast path pins of a size before it reads the flags.
+Extended& ResultValue(PositionSize& size) {
+    return size.loss;
+}
+
+PositionSide SideOfStop(Extended price, Extended stop) {
+    return stop < price ? PositionSide::Long : PositionSide::Short;
+}
+
+Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs) {
+    fast::CheckedOps checked;
+    return Loss(checked, costs, SideOfStop(price, stop) == PositionSide::Long, price, stop,
+                quantity, costs.entryRate, costs.exitRate);
+}
+
+PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
+                          const OrderCosts& costs) {
+    assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
+    // The signs that keep the masked losses' faults in sight.
+    assert(price >= 0.0L && stop >= 0.0L && costs.entryRate >= 0.0 && costs.exitRate >= 0.0 &&
+           costs.minimum >= 0.0L && costs.fixed >= 0.0L);
+    // One more than the most lots a scaled value can show: reaching it is the error.
+    const std::int64_t beyond = kMaxQuantity / lot + 1;
+    const Extended estimate =
+        EstimateQuantity(price, stop, risk, costs) / static_cast<Extended>(lot);
+    std::int64_t start = beyond;
+    if (estimate < static_cast<Extended>(beyond)) {
+        start = estimate > 0.0L ? static_cast<std::int64_t>(estimate) : 0;
+    }
+    const bool isLong = SideOfStop(price, stop) == PositionSide::Long;
+    // A check of the flags per loss would cost more than the loss: one check
+    // for the whole search, and the checked search only to meet the fault.
+    return fast::UncheckedFirst(
+        [&](auto& ops, Extended p, Extended x, Extended r, Extended c_in, Extended c_out) {
+            return Search(ops, costs, isLong, p, x, r, c_in, c_out, lot, start, beyond);
+        },
+        price, stop, risk, static_cast<Extended>(costs.entryRate),
+        static_cast<Extended>(costs.exitRate));
 }
 
 }  // namespace velmora
