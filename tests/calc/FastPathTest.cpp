@@ -86,11 +86,12 @@ TEST(FastPath, AnErrorOfTheFormulaAfterAFaultGivesWayToTheFault) {
     EXPECT_THROW(fast::UncheckedFirst(formula, kLargest, 1.0L), EInvalidLot);
 }
 
+// The portable arithmetic keeps no flags between operations.
+#ifndef VELMORA_SOFT_EXTENDED
 TEST(FastPath, FlagsLeftUpBeforeAreNoFaultOfTheRun) {
     // An unchecked overflow of earlier code, its flag still up.
-    volatile Extended big = kLargest;
-    volatile Extended doubled = big * 2.0L;
-    (void)doubled;
+    volatile long double big = kLargest;
+    volatile long double doubled = big * 2.0L;
     Runs runs;
     const Extended sum = fast::UncheckedFirst(
         [&runs](auto& ops, Extended a, Extended b) {
@@ -100,12 +101,13 @@ TEST(FastPath, FlagsLeftUpBeforeAreNoFaultOfTheRun) {
         1.0L, 2.0L);
     EXPECT_EQ(sum, 3.0L);
     EXPECT_EQ(runs.checked, 0);
-    // And the next run's own fault is still seen.
+    // And with the flag up again, the run's own fault is still seen.
     doubled = big * 2.0L;
     EXPECT_THROW(
         fast::UncheckedFirst([](auto& ops, Extended a) { return ops.Mul(a, a); }, kLargest),
         EOverflow);
 }
+#endif
 
 }  // namespace
 }  // namespace velmora
