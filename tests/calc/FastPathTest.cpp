@@ -91,7 +91,7 @@ TEST(FastPath, AnErrorOfTheFormulaAfterAFaultGivesWayToTheFault) {
 TEST(FastPath, FlagsLeftUpBeforeAreNoFaultOfTheRun) {
     // An unchecked overflow of earlier code, its flag still up.
     volatile long double big = kLargest;
-    volatile long double doubled = big * 2.0L;
+    [[maybe_unused]] volatile long double doubled = big * 2.0L;
     Runs runs;
     const Extended sum = fast::UncheckedFirst(
         [&runs](auto& ops, Extended a, Extended b) {
