@@ -130,9 +130,8 @@ inline constexpr std::array<OwnTariffPart, 5> kOwnTariffParts = {{
      .label = "Минимум за поручение, ₽:",
      .tooltip = "Комиссия брокера за поручение не меньше этой суммы",
      .byDefault = 0,
-     .message = "Минимум за поручение: число от 0 до 10 000 ₽, не больше 2 знаков "
-                "после "
-                "запятой",
+     .message = "Минимум за поручение: число от 0 до 10 000 ₽, "
+                "не больше 2 знаков после запятой",
      .caption = {", мин. ", " ₽"},
      .member = &OwnTariff::minimumPerOrder},
     {.field = TariffField::FixedPerOrder,
@@ -144,9 +143,8 @@ inline constexpr std::array<OwnTariffPart, 5> kOwnTariffParts = {{
      .label = "Плата за поручение, ₽:",
      .tooltip = "Сумма, которая добавляется к каждому поручению",
      .byDefault = 0,
-     .message = "Плата за поручение: число от 0 до 10 000 ₽, не больше 2 знаков "
-                "после "
-                "запятой",
+     .message = "Плата за поручение: число от 0 до 10 000 ₽, "
+                "не больше 2 знаков после запятой",
      .caption = {", фикс. ", " ₽"},
      .member = &OwnTariff::fixedPerOrder},
 }};
