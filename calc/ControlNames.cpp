@@ -39,6 +39,12 @@ std::string_view ControlName(Field field) {
             return "volume3";
         case Field::loss3:
             return "loss3";
+        case Field::target3:
+            return "target3";
+        case Field::reward3:
+            return "reward3";
+        case Field::ratio3:
+            return "ratio3";
     }
     return {};
 }

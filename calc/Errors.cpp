@@ -27,6 +27,9 @@ EInvalidLot::EInvalidLot()
 
 EStopAtEntry::EStopAtEntry() : Exception("EStopAtEntry", "Стоп должен отличаться от цены входа") {}
 
+ETargetSide::ETargetSide()
+    : Exception("ETargetSide", "Цель должна быть по другую сторону от входа, чем стоп") {}
+
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';

@@ -62,6 +62,13 @@ class EStopAtEntry : public Exception {
     EStopAtEntry();
 };
 
+// A target that is not past the entry on the side away from the stop: no
+// profit to weigh against the risk.
+class ETargetSide : public Exception {
+  public:
+    ETargetSide();
+};
+
 // The error box's text: the message with "." appended when it is not empty and
 // its last byte, as an unsigned 8-bit code, is greater than ".".
 // ErrorBoxText("Floating point overflow") == "Floating point overflow."

@@ -1,5 +1,6 @@
 #include "calc/NumberText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "calc/Errors.h"
@@ -70,7 +71,70 @@ constexpr std::int64_t kZeroScaleExponent = -5120;
 constexpr long kLog2Numerator = 19728;
 constexpr long kLog2Denominator = 65536;
 
+// The length of the group mark at text[pos], 0 for any other character:
+// U+0020, U+00A0 (C2 A0), U+202F (E2 80 AF) and U+2009 (E2 80 89).
+std::size_t GroupMarkLength(std::string_view text, std::size_t pos) {
+    const auto at = [&](std::size_t i) {
+        return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0;
+    };
+    if (at(0) == 0x20) return 1;
+    if (at(0) == 0xC2 && at(1) == 0xA0) return 2;
+    if (at(0) == 0xE2 && at(1) == 0x80 && (at(2) == 0xAF || at(2) == 0x89)) return 3;
+    return 0;
+}
+
+std::size_t DigitsAt(std::string_view text, std::size_t pos, std::size_t end) {
+    std::size_t count = 0;
+    while (pos + count < end && IsDigit(text[pos + count])) ++count;
+    return count;
+}
+
 }  // namespace
+
+std::string UngroupAmount(std::string_view text) {
+    // Without a mark's first byte there is nothing to take away: the common case.
+    const auto opensMark = [](char c) { return c == '\x20' || c == '\xC2' || c == '\xE2'; };
+    if (std::none_of(text.begin(), text.end(), opensMark)) return std::string(text);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool leading = true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t mark = GroupMarkLength(text, pos);
+        const std::size_t length = mark > 0 ? mark : CharLength(text, pos);
+        if (mark == 0) {
+            if (leading) begin = pos;
+            leading = false;
+            end = pos + length;
+        }
+        pos += length;
+    }
+    const std::size_t integer = DigitsAt(text, begin, end);
+    if (integer == 0) return std::string(text);
+    std::size_t pos = begin + integer;
+    bool grouped = false;
+    while (integer <= 3 && pos < end) {
+        const std::size_t mark = GroupMarkLength(text, pos);
+        if (mark == 0 || DigitsAt(text, pos + mark, end) != 3) break;
+        pos += mark + 3;
+        grouped = true;
+    }
+    if (pos < end && GroupMarkLength(text, pos) == 0) {
+        // The decimal mark, any character but a digit or a group mark; digits follow.
+        pos += CharLength(text, pos);
+        const std::size_t fraction = DigitsAt(text, pos, end);
+        if (fraction == 0) return std::string(text);
+        pos += fraction;
+    }
+    if (pos != end) return std::string(text);
+    std::string amount;
+    amount.reserve(end - begin);
+    for (std::size_t at = begin; at < end;) {
+        const std::size_t mark = grouped ? GroupMarkLength(text, at) : 0;
+        if (mark == 0) amount += text[at];
+        at += mark > 0 ? mark : 1;
+    }
+    return amount;
+}
 
 std::string DecimalSeparatorOrDefault(std::string_view candidate) {
     if (!candidate.empty() && CharLength(candidate, 0) == candidate.size() &&

@@ -26,6 +26,13 @@ std::string DecimalSeparatorOrDefault(std::string_view candidate);
 // NormalizeNumber("12.5", ",") == "12,5"; NormalizeNumber("-5", ".") == ".5"
 std::string NormalizeNumber(std::string_view text, std::string_view separator);
 
+// A grouped amount without its group marks (space, no-break, narrow no-break
+// and thin space), any other text as typed. Group marks at the ends aside, an
+// amount is 1 to 3 digits and groups of one mark and three digits, or digits
+// alone, then optionally one other character and digits.
+// UngroupAmount(" 1 234 567,89 ") == "1234567,89"; UngroupAmount("12 34") == "12 34"
+std::string UngroupAmount(std::string_view text);
+
 // Reads spaces, an optional sign, digits, the separator and fraction digits,
 // an optional exponent (digits taken while it is below 500) and trailing
 // spaces; throws EConvertError quoting `text` when anything else stands there,

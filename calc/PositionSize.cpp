@@ -36,21 +36,38 @@ Extended EstimateQuantity(Extended price, Extended stop, Extended risk, const Or
     return within / perShare;
 }
 
+// One order of `quantity` at `at` in the operations of `ops`: its value and
+// its fee, paid in on opening, kept back on closing.
+template <typename Ops>
+Extended Leg(Ops& ops, const OrderCosts& costs, Extended at, Extended rate, Extended quantity,
+             bool opening) {
+    const Extended value = ops.Mul(at, quantity);
+    const Extended fee = OrderFee(ops, costs, rate, value);
+    return opening ? ops.Add(value, fee) : ops.Sub(value, fee);
+}
+
 // LossAtStop's steps in the operations of `ops`.
 template <typename Ops>
 Extended Loss(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended stop,
               Extended quantity, Extended in, Extended out) {
-    const auto leg = [&](Extended at, Extended rate, bool opening) {
-        const Extended value = ops.Mul(at, quantity);
-        const Extended fee = OrderFee(ops, costs, rate, value);
-        return opening ? ops.Add(value, fee) : ops.Sub(value, fee);
-    };
     if (isLong) {
-        const Extended paid = leg(price, in, true);
-        return ops.Sub(paid, leg(stop, out, false));
+        const Extended paid = Leg(ops, costs, price, in, quantity, true);
+        return ops.Sub(paid, Leg(ops, costs, stop, out, quantity, false));
     }
-    const Extended paid = leg(stop, out, true);
-    return ops.Sub(paid, leg(price, in, false));
+    const Extended paid = Leg(ops, costs, stop, out, quantity, true);
+    return ops.Sub(paid, Leg(ops, costs, price, in, quantity, false));
+}
+
+// RewardAtTarget's steps in the operations of `ops`.
+template <typename Ops>
+Extended Reward(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended target,
+                Extended quantity, Extended in, Extended out) {
+    if (isLong) {
+        const Extended back = Leg(ops, costs, target, out, quantity, false);
+        return ops.Sub(back, Leg(ops, costs, price, in, quantity, true));
+    }
+    const Extended back = Leg(ops, costs, price, in, quantity, false);
+    return ops.Sub(back, Leg(ops, costs, target, out, quantity, true));
 }
 
 // The whole lots from `start` on, each loss in the operations of `ops`: lo
@@ -130,6 +147,19 @@ Extended LossAtStop(Extended price, Extended stop, Extended quantity, const Orde
     fast::CheckedOps checked;
     return Loss(checked, costs, SideOfStop(price, stop) == PositionSide::Long, price, stop,
                 quantity, costs.entryRate, costs.exitRate);
+}
+
+Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
+                        const OrderCosts& costs) {
+    const bool isLong = side == PositionSide::Long;
+    // Seven checks of the flags cost more than the formula.
+    return fast::UncheckedFirst(
+        [&costs, isLong](auto& ops, Extended p, Extended t, Extended q, Extended c_in,
+                         Extended c_out) {
+            return Reward(ops, costs, isLong, p, t, q, c_in, c_out);
+        },
+        price, target, quantity, static_cast<Extended>(costs.entryRate),
+        static_cast<Extended>(costs.exitRate));
 }
 
 PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,

@@ -25,6 +25,15 @@ PositionSide SideOfStop(Extended price, Extended stop);
 //   short: ((X * Q) + fee_out(X * Q)) - ((P * Q) - fee_in(P * Q))
 Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs);
 
+// What comes back minus what was paid in when `quantity` shares entered at
+// `price` on `side` are closed at `target`, every commission paid: the bits and
+// the first fault of one checked operation at a time in this order:
+//   long:  ((T * Q) - fee_out(T * Q)) - ((P * Q) + fee_in(P * Q))
+//   short: ((P * Q) - fee_in(P * Q)) - ((T * Q) + fee_out(T * Q))
+// RewardAtTarget(100, 110, 192, Long, {0.001, 0.001}) is 1879.68, to the rate's last bits.
+Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
+                        const OrderCosts& costs);
+
 struct PositionSize {
     std::int64_t lots = 0;      // k
     std::int64_t quantity = 0;  // k * lot

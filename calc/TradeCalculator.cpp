@@ -38,6 +38,10 @@ void TradeCalculator::CleanField(TradeFields& fields, Field field) const {
     fields.setText(field, NormalizeNumber(fields.text(field), m_separator));
 }
 
+void TradeCalculator::CleanAmountField(TradeFields& fields, Field field) const {
+    fields.setText(field, NormalizeNumber(UngroupAmount(fields.text(field)), m_separator));
+}
+
 Extended TradeCalculator::ReadField(const TradeFields& fields, Field field) const {
     return ReadNumber(fields.text(field), m_separator);
 }
@@ -116,29 +120,55 @@ void TradeCalculator::calc2_buttonClick(TradeFields& fields) {
 
 void TradeCalculator::calc3_buttonClick(TradeFields& fields) {
     for (const Field field : {Field::price3, Field::stop3, Field::risk3, Field::lot3}) {
-        CleanField(fields, field);
+        CleanAmountField(fields, field);
+    }
+    // An empty target is no target, not the "1" of an empty field.
+    const std::string typedTarget = fields.text(Field::target3);
+    const bool hasTarget = !typedTarget.empty();
+    if (hasTarget) {
+        fields.setText(Field::target3, NormalizeNumber(UngroupAmount(typedTarget), m_separator));
     }
     const Extended price = ReadField(fields, Field::price3);
     const Extended stop = ReadField(fields, Field::stop3);
     const Extended risk = ReadField(fields, Field::risk3);
     const Extended lot = ReadField(fields, Field::lot3);
+    const Extended target = hasTarget ? ReadField(fields, Field::target3) : 0.0L;
     if (!(lot >= 1.0L && lot <= static_cast<Extended>(kMaxLot) && RoundToIntegral(lot) == lot)) {
         throw EInvalidLot();
     }
     if (stop == price) throw EStopAtEntry();
+    const PositionSide side = SideOfStop(price, stop);
+    if (hasTarget && !(side == PositionSide::Long ? target > price : target < price)) {
+        throw ETargetSide();
+    }
     const PositionSize size =
         SizePosition(price, stop, risk, static_cast<std::int64_t>(lot), m_costs);
-    // Both results are made before either is stored: a loss too large to show
+    // With no lot within the risk, the one lot whose loss is shown.
+    const Extended shares = size.lots > 0 ? static_cast<Extended>(size.quantity) : lot;
+    Extended reward = 0.0L;
+    Extended ratio = 0.0L;
+    if (hasTarget) {
+        reward = RewardAtTarget(price, target, shares, side, m_costs);
+        ratio = Div(reward, size.loss);
+    }
+    // Every result is made before any is stored: one too large to show
     // leaves the last position whole.
     const Scaled loss = ToScaled(-Mul(size.loss, kTenThousand));
+    const Scaled shownReward = hasTarget ? ToScaled(Mul(reward, kTenThousand)) : 0;
+    const Scaled shownRatio = hasTarget ? ToScaled(Mul(ratio, kTenThousand)) : 0;
     m_quantity = size.quantity * 10000;
     m_loss = loss;
+    m_reward = shownReward;
+    m_ratio = shownRatio;
     m_oneLotOverRisk = size.lots == 0;
-    m_riskSide = SideOfStop(price, stop);
+    m_riskSide = side;
     fields.setText(Field::volume3, ScaledToText(m_quantity, m_separator));
     fields.setLossColor(m_loss > 0 ? ProfitColor::Green : ProfitColor::Red);
     fields.setText(Field::loss3, ScaledToText(m_loss, m_separator));
     fields.setLossNote(m_oneLotOverRisk ? kOneLotOverRisk : "");
+    if (hasTarget) fields.setRewardColor(m_reward > 0 ? ProfitColor::Green : ProfitColor::Red);
+    fields.setText(Field::reward3, hasTarget ? ScaledToText(m_reward, m_separator) : "");
+    fields.setText(Field::ratio3, hasTarget ? ScaledToText(m_ratio, m_separator) : "");
 }
 
 }  // namespace velmora

@@ -37,6 +37,9 @@ enum class Field {
     lot3,
     volume3,
     loss3,
+    target3,
+    reward3,
+    ratio3,
 };
 
 enum class ProfitColor { Green, Red };
@@ -56,6 +59,8 @@ class TradeFields {
     // What loss3 stands for when even one lot loses more than the risk (it then
     // shows that lot's loss); empty otherwise.
     virtual void setLossNote(const std::string&) {}
+    // reward3's colour, by the profit's rule; set only when a target is given.
+    virtual void setRewardColor(ProfitColor) {}
 };
 
 class TradeCalculator {
@@ -96,7 +101,10 @@ class TradeCalculator {
     // Position size: reads entry price, stop, risk and lot (a whole number of
     // shares), then shows the whole lots whose loss at the stop, all
     // commissions paid, stays within the risk, and that loss as a negative
-    // amount; with no lot within the risk, 0 and the loss of one lot.
+    // amount; with no lot within the risk, 0 and the loss of one lot. With a
+    // target price, also what those shares (that lot) bring at the target,
+    // all commissions paid, and that reward over the loss shown. Its fields
+    // read grouped amounts ("10 000") as the amount.
     void calc3_buttonClick(TradeFields& fields);
 
     double Commission() const { return m_commission; }
@@ -109,6 +117,10 @@ class TradeCalculator {
     Scaled Quantity() const { return m_quantity; }
     // As loss3 shows it: minus the loss at the stop, so never above zero.
     Scaled Loss() const { return m_loss; }
+    // As reward3 shows it: the net profit at the target; 0 without a target.
+    Scaled Reward() const { return m_reward; }
+    // As ratio3 shows it: the reward over the loss, times 10000; 0 without a target.
+    Scaled Ratio() const { return m_ratio; }
     // The last sized position had k = 0: loss3 holds one lot's loss.
     bool OneLotOverRisk() const { return m_oneLotOverRisk; }
     // The side of the last sized position; none before the first.
@@ -117,6 +129,8 @@ class TradeCalculator {
   private:
     enum class Side { Long, Short };
     void CleanField(TradeFields& fields, Field field) const;
+    // CleanField after the grouped-amount rule.
+    void CleanAmountField(TradeFields& fields, Field field) const;
     Extended ReadField(const TradeFields& fields, Field field) const;
     void ProfitClick(TradeFields& fields, Side side);
     // BreakEvenLevel under the costs in force.
@@ -133,6 +147,8 @@ class TradeCalculator {
     Scaled m_targetShort = 0;
     Scaled m_quantity = 0;
     Scaled m_loss = 0;
+    Scaled m_reward = 0;
+    Scaled m_ratio = 0;
     bool m_oneLotOverRisk = false;
     std::optional<PositionSide> m_riskSide;
 };

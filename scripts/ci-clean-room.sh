@@ -91,6 +91,23 @@ in_root() {
 rm -rf "$root/src"
 git clone -q "$repo" "$root/src"
 in_root apt-get update -q >/dev/null
+# A fresh machine here comes with a newer Node.js than Debian 12's 18 (the
+# page's test driver needs 20): the host's own package, repacked, stands in
+# for it, so the root differs from such a machine only in what the scripts
+# install.
+if node_version=$(dpkg-query -W -f='${Version}' nodejs 2>/dev/null) &&
+   ! apt-cache madison nodejs | grep -qF " $node_version " &&
+   [ "$(in_root dpkg-query -W -f='${Version}' nodejs 2>/dev/null)" != "$node_version" ]; then
+  command -v dpkg-repack >/dev/null || apt-get install -y -q dpkg-repack >/dev/null
+  mkdir -p "$root/var/tmp/host-debs"
+  (cd "$root/var/tmp/host-debs" && dpkg-repack nodejs >/dev/null 2>&1)
+  DEBIAN_FRONTEND=noninteractive in_root sh -c 'apt-get install -y -q /var/tmp/host-debs/*.deb' \
+    >"$root/host-debs.log" 2>&1 ||
+    { tail -20 "$root/host-debs.log"; echo "could not bring in the host's nodejs" >&2; exit 1; }
+  # Its npm was updated in place, past what the package's file list knows.
+  rm -rf "$root/usr/lib/node_modules/npm"
+  cp -a /usr/lib/node_modules/npm "$root/usr/lib/node_modules/npm"
+fi
 if [ "$desktop" -eq 1 ]; then
   DEBIAN_FRONTEND=noninteractive in_root apt-get install -y -q --no-install-recommends \
     libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2 libgbm1 mesa-vulkan-drivers \

@@ -27,7 +27,7 @@ test_packages=(
   # the screen-reader and Wayland tests
   at-spi2-core python3-pyatspi dbus-daemon weston xwayland
   xclip x11-xkb-utils
-  # the package and its checks
+  # the package and its checks (rsvg-convert also draws the page's install icons)
   dpkg-dev lintian devscripts desktop-file-utils appstream librsvg2-bin
   # the core as a WebAssembly module, and node for its tests
   emscripten nodejs

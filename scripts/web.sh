@@ -2,8 +2,9 @@
 # The calculator's core as a WebAssembly module, with Debian's emscripten:
 #   web.sh build          build/web/velmora.js (the web preset); require() it in
 #                         node, or load it as a classic script: its factory gives the module;
-#                         and the page beside it (index.html, page.js, style.css, sw.js, ...)
-#   web.sh [serve]        build it, then serve build/web/ on 127.0.0.1 ($VELMORA_WEB_PORT, 8532)
+#                         and the page in a folder of its own, build/web/site/ (index.html,
+#                         page.js, style.css, sw.js, velmora.js, icons, ...): what a static host gets
+#   web.sh [serve]        build it, then serve build/web/site/ on 127.0.0.1 ($VELMORA_WEB_PORT, 8532)
 #   web.sh test [RUNNER]  build it, then the node tests (tests/web/*.test.js) and the
 #                         page's tests in Debian's chromium (tests/web/page/*.test.js); RUNNER
 #                         is the native case runner of the differential check, by default
@@ -11,10 +12,13 @@
 #   web.sh bench          a press's time in the module under node beside the native
 #                         press (bench/core), and the module's bytes, raw and gzip; the
 #                         page's bytes and its time to the strip ready in headless chromium
+#                         against a floor page, in both layouts
 # VELMORA_WEB_BUILD_DIR puts the module's build elsewhere.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_WEB_BUILD_DIR:-$root/build/web}
+# Nothing of the build (CMakeCache.txt, Makefile) beside the page, whose paths it would publish.
+site=$build/site
 # emscripten's link step finds Debian's acorn only there.
 export NODE_PATH=/usr/share/nodejs
 
@@ -27,20 +31,33 @@ build_module() {
 }
 
 # The page: the control table written out by a native generator, the page's
-# sources, the icons and the About banner, all static files.
+# sources, the module, the icons and the About banner, all static files.
 build_page() {
   local gen=$root/build/web-gen
-  mkdir -p "$gen" "$build/icons"
+  rm -rf "$site"
+  mkdir -p "$gen" "$site/icons"
   g++ -std=c++20 -O1 -Wall -Wextra -Werror -I"$root" "$root/web/page/LayoutGen.cpp" \
     "$root/ui/main/Layout.cpp" -o "$gen/layout_gen"
   "$gen/layout_gen" "$root/ui/about/Contact.h" >"$gen/layout.js"
-  cat "$gen/layout.js" "$root/web/page/page.js" >"$build/page.js"
-  cp "$root/web/page/index.html" "$root/web/page/style.css" "$root/web/page/manifest.webmanifest" "$build/"
-  cp "$root/ui/about/pictures/banner.jpg" "$build/banner.jpg"
-  cp "$root"/packaging/icons/velmora-*.png "$root/packaging/icons/velmora.svg" "$build/icons/"
+  # The touch layout's part before the rest: page.js starts the page when read.
+  cat "$gen/layout.js" "$root/web/page/touch.js" "$root/web/page/page.js" >"$site/page.js"
+  cp "$root/web/page/index.html" "$root/web/page/style.css" "$root/web/page/manifest.webmanifest" \
+    "$build/velmora.js" "$site/"
+  cp "$root/ui/about/pictures/banner.jpg" "$site/banner.jpg"
+  cp "$root"/packaging/icons/velmora-*.png "$root/packaging/icons/velmora.svg" "$site/icons/"
+  # The install's icons; the maskable ones keep the picture inside the middle
+  # 80 % that any mask leaves, on the strip's face colour.
+  local svg=$root/packaging/icons/velmora.svg n
+  command -v rsvg-convert >/dev/null ||
+    { echo "web.sh: rsvg-convert is missing (Debian package librsvg2-bin)" >&2; exit 1; }
+  for n in 192 512; do
+    rsvg-convert -w "$n" -h "$n" -o "$site/icons/velmora-$n.png" "$svg"
+    rsvg-convert -w $((n * 5 / 8)) -h $((n * 5 / 8)) --page-width "$n" --page-height "$n" \
+      --left $((n * 3 / 16)) --top $((n * 3 / 16)) -b '#f0f0f0' -o "$site/icons/velmora-maskable-$n.png" "$svg"
+  done
   local version
-  version=$(cd "$build" && cat index.html page.js style.css velmora.js manifest.webmanifest | sha256sum | cut -c1-12)
-  sed "s/@VERSION@/$version/" "$root/web/page/sw.js" >"$build/sw.js"
+  version=$(cd "$site" && cat index.html page.js style.css velmora.js manifest.webmanifest | sha256sum | cut -c1-12)
+  sed "s/@VERSION@/$version/" "$root/web/page/sw.js" >"$site/sw.js"
 }
 
 # playwright-core from the lock file, and Debian's chromium to drive.
@@ -52,7 +69,7 @@ page_deps() {
 
 page_tests() {
   page_deps
-  VELMORA_WEB_DIR=$build node --test "$root"/tests/web/page/*.test.js
+  VELMORA_WEB_DIR=$site node --test "$root"/tests/web/page/*.test.js
 }
 
 case ${1:-serve} in
@@ -60,14 +77,14 @@ case ${1:-serve} in
     build_module
     build_page
     echo "$build/velmora.js"
-    echo "$build/index.html"
+    echo "$site/index.html"
     ;;
   serve)
     build_module
     build_page
     port=${VELMORA_WEB_PORT:-8532}
     echo "Velmora: http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$build" "$port"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
     ;;
   test)
     build_module
@@ -96,7 +113,7 @@ case ${1:-serve} in
     build_page
     echo
     page_deps
-    VELMORA_WEB_DIR=$build node "$root/bench/web/page.js"
+    VELMORA_WEB_DIR=$site node "$root/bench/web/page.js"
     ;;
   *)
     echo "usage: web.sh [serve|build|test [RUNNER]|bench]" >&2

@@ -22,7 +22,7 @@ using velmora::Field;
 
 // The window's fields as plain strings, as the UI tests' fake holds them.
 struct Fields : velmora::TradeFields {
-    std::array<std::string, static_cast<int>(Field::loss3) + 1> texts;
+    std::array<std::string, static_cast<int>(Field::ratio3) + 1> texts;
     velmora::ProfitColor color = velmora::ProfitColor::Red;
 
     std::string text(Field field) const override { return texts[static_cast<int>(field)]; }
@@ -140,6 +140,37 @@ BENCHMARK_CAPTURE(pressCalc3, N0031, [](velmora::TradeCalculator& c) { c.N0031Cl
 BENCHMARK_CAPTURE(pressCalc3, N0001, [](velmora::TradeCalculator& c) { c.N0001Click(); });
 BENCHMARK_CAPTURE(pressCalc3, own_0_25, [](velmora::TradeCalculator& c) {
     c.SelectOwnTariff({2500, 300});
+});
+
+// The same press with a take-profit at 131.2 and the risk written "25 000",
+// for every tariff shape: the four, rates apart, a minimum, a fixed fee, both.
+template <typename Select>
+void pressCalc3Target(benchmark::State& state, Select select) {
+    auto calculator = makeCalculator();
+    select(calculator);
+    Fields fields = riskFields();
+    fields[Field::risk3] = "25 000";
+    fields[Field::target3] = "131.2";
+    for (auto _ : state) {
+        calculator.calc3_buttonClick(fields);
+        benchmark::DoNotOptimize(fields.texts.data());
+    }
+}
+BENCHMARK_CAPTURE(pressCalc3Target, N0091, [](velmora::TradeCalculator& c) { c.N0091Click(); });
+BENCHMARK_CAPTURE(pressCalc3Target, N0051, [](velmora::TradeCalculator& c) { c.N0051Click(); });
+BENCHMARK_CAPTURE(pressCalc3Target, N0031, [](velmora::TradeCalculator& c) { c.N0031Click(); });
+BENCHMARK_CAPTURE(pressCalc3Target, N0001, [](velmora::TradeCalculator& c) { c.N0001Click(); });
+BENCHMARK_CAPTURE(pressCalc3Target, rates_apart, [](velmora::TradeCalculator& c) {
+    c.SelectOwnTariff({400, 100, 800});
+});
+BENCHMARK_CAPTURE(pressCalc3Target, minimum, [](velmora::TradeCalculator& c) {
+    c.SelectOwnTariff({900, 100, 100, 5000});
+});
+BENCHMARK_CAPTURE(pressCalc3Target, fixed_fee, [](velmora::TradeCalculator& c) {
+    c.SelectOwnTariff({400, 100, 100, 0, 1500});
+});
+BENCHMARK_CAPTURE(pressCalc3Target, minimum_and_fixed, [](velmora::TradeCalculator& c) {
+    c.SelectOwnTariff({300, 100, 400, 3550, 225});
 });
 
 // The solving alone for every tariff shape, the per-order ones included, on

@@ -30,6 +30,9 @@ TEST(ControlNames, EveryFieldGoesByItsControlsName) {
         {Field::lot3, "lot3"},
         {Field::volume3, "volume3"},
         {Field::loss3, "loss3"},
+        {Field::target3, "target3"},
+        {Field::reward3, "reward3"},
+        {Field::ratio3, "ratio3"},
     };
     for (const auto& [field, name] : fields) {
         SCOPED_TRACE(name);

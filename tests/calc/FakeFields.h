@@ -15,6 +15,7 @@ struct FakeFields : TradeFields {
     std::optional<ProfitColor> color;
     std::optional<ProfitColor> lossColor;
     std::optional<std::string> lossNote;
+    std::optional<ProfitColor> rewardColor;
 
     std::string text(Field field) const override {
         const auto it = texts.find(field);
@@ -24,6 +25,7 @@ struct FakeFields : TradeFields {
     void setProfitColor(ProfitColor c) override { color = c; }
     void setLossColor(ProfitColor c) override { lossColor = c; }
     void setLossNote(const std::string& note) override { lossNote = note; }
+    void setRewardColor(ProfitColor c) override { rewardColor = c; }
     std::string operator[](Field field) const { return text(field); }
 };
 

@@ -1,6 +1,6 @@
-// The position size against MPFR at 64-bit precision: every loss rounded step
-// by step in the order of its brackets, and the lots found by the oracle's own
-// bisection over every count a scaled value can show.
+// The position size against MPFR at 64-bit precision: every loss and reward
+// rounded step by step in the order of its brackets, and the lots found by the
+// oracle's own bisection over every count a scaled value can show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "calc/ControlNames.h"
 #include "calc/Errors.h"
 #include "calc/PositionSize.h"
 #include "calc/TradeCalculator.h"
@@ -443,6 +444,309 @@ TEST(PositionSizeOracle, PressMatchesTheOracleForTheMenusTariffs) {
             EXPECT_EQ(fields.lossColor, *shown > 0 ? ProfitColor::Green : ProfitColor::Red);
             EXPECT_EQ(calc.OneLotOverRisk(), lots == 0);
             EXPECT_EQ(calc.RiskSide(), x < p ? PositionSide::Long : PositionSide::Short);
+        }
+    }
+}
+
+// What comes back minus what was paid in at the target, the fees of each order
+// as the loss's: the entry's rate on the entry price, the exit's on the target.
+Oracle64 Reward(const Oracle64& price, const Oracle64& target, std::int64_t shares, bool isLong,
+                const OracleCosts& costs) {
+    const Oracle64 q(shares);
+    const Oracle64 atEntry = price * q;
+    const Oracle64 atTarget = target * q;
+    if (isLong) {
+        return (atTarget - Fee(costs, costs.exit, atTarget)) -
+               (atEntry + Fee(costs, costs.entry, atEntry));
+    }
+    return (atEntry - Fee(costs, costs.entry, atEntry)) -
+           (atTarget + Fee(costs, costs.exit, atTarget));
+}
+
+// A tariff as the trader puts it in force: an option of the menu or an own tariff.
+struct Tariff {
+    const Shape& shape;
+    void (*select)(TradeCalculator&);
+};
+
+const Tariff kTariffs[] = {
+    {kN0091, [](TradeCalculator& calc) { calc.N0091Click(); }},
+    {kN0051, [](TradeCalculator& calc) { calc.N0051Click(); }},
+    {kN0031, [](TradeCalculator& calc) { calc.N0031Click(); }},
+    {kN0001, [](TradeCalculator& calc) { calc.N0001Click(); }},
+    {kApart,
+     [](TradeCalculator& calc) {
+         calc.SelectOwnTariff({400, 100, 800});
+     }},
+    {kMinimum,
+     [](TradeCalculator& calc) {
+         calc.SelectOwnTariff({900, 100, 100, 5000, 0});
+     }},
+    {kFixed,
+     [](TradeCalculator& calc) {
+         calc.SelectOwnTariff({400, 100, 100, 0, 1500});
+     }},
+    {kBoth,
+     [](TradeCalculator& calc) {
+         calc.SelectOwnTariff({300, 100, 400, 3550, 225});
+     }},
+    {kFree,
+     [](TradeCalculator& calc) {
+         calc.SelectOwnTariff({0, 0, 0});
+     }},
+};
+
+const Tariff& TariffOf(const Shape& shape) {
+    for (const Tariff& tariff : kTariffs) {
+        if (&tariff.shape == &shape) return tariff;
+    }
+    std::abort();
+}
+
+TEST(RewardOracle, EveryShapesCostsAreTheOraclesOwn) {
+    for (const Tariff& tariff : kTariffs) {
+        SCOPED_TRACE(tariff.shape.name);
+        TradeCalculator calc;
+        tariff.select(calc);
+        const OrderCosts want = CostsOf(tariff.shape);
+        EXPECT_EQ(calc.CostsInForce().entryRate, want.entryRate);
+        EXPECT_EQ(calc.CostsInForce().exitRate, want.exitRate);
+        EXPECT_TRUE(ToBits(calc.CostsInForce().minimum) == ToBits(want.minimum));
+        EXPECT_TRUE(ToBits(calc.CostsInForce().fixed) == ToBits(want.fixed));
+    }
+}
+
+// Where the minimum takes the share's place on the two orders at the target.
+enum class MinimumOn { Neither, EntryOnly, TargetOnly, Both };
+
+MinimumOn MinimumAtTarget(const Oracle64& price, const Oracle64& target, std::int64_t shares,
+                          const OracleCosts& costs) {
+    if (!costs.perOrder) return MinimumOn::Neither;
+    const Oracle64 q(shares);
+    const bool entry = costs.entry * (price * q) < costs.minimum;
+    const bool atTarget = costs.exit * (target * q) < costs.minimum;
+    if (entry && atTarget) return MinimumOn::Both;
+    if (entry) return MinimumOn::EntryOnly;
+    return atTarget ? MinimumOn::TargetOnly : MinimumOn::Neither;
+}
+
+// What the press must show for one position with a target, from the oracle,
+// given the count the press found (checked against the oracle's first).
+struct ExpectedReward {
+    std::int64_t shares;  // Q', one lot when none fits
+    Oracle64 reward;
+    std::optional<std::int64_t> loss;  // as loss3 shows it; none: too large to show
+    std::optional<std::int64_t> shownReward;
+    std::optional<std::int64_t> shownRatio;
+};
+
+ExpectedReward Weigh(const Position& oracle, const Oracle64& target, std::int64_t lots,
+                     bool isLong) {
+    const Oracle64 kTenThousand(std::int64_t{10000});
+    const std::int64_t shares = std::max<std::int64_t>(lots, 1) * oracle.lot;
+    const Oracle64 loss = oracle.lossOf(std::max<std::int64_t>(lots, 1));
+    const Oracle64 reward = Reward(oracle.price, target, shares, isLong, oracle.costs);
+    return {shares, reward, ((-loss) * kTenThousand).toScaled(), (reward * kTenThousand).toScaled(),
+            ((reward / loss) * kTenThousand).toScaled()};
+}
+
+// The press's four results and the reward's colour against the oracle.
+::testing::AssertionResult PressedAs(const ExpectedReward& want, const TradeCalculator& calc,
+                                     const FakeFields& fields) {
+    if (!want.loss || !want.shownReward || !want.shownRatio) {
+        return ::testing::AssertionFailure() << "a result too large to show, yet no error";
+    }
+    if (calc.Loss() != *want.loss || calc.Reward() != *want.shownReward ||
+        calc.Ratio() != *want.shownRatio) {
+        return ::testing::AssertionFailure()
+               << "loss " << calc.Loss() << " reward " << calc.Reward() << " ratio " << calc.Ratio()
+               << ", expected " << *want.loss << " " << *want.shownReward << " "
+               << *want.shownRatio;
+    }
+    for (const auto& [field, k] : {std::pair{Field::loss3, *want.loss},
+                                   {Field::reward3, *want.shownReward},
+                                   {Field::ratio3, *want.shownRatio}}) {
+        if (k > -1000000000000000 && k < 1000000000000000 && fields[field] != ExactCaption(k)) {
+            return ::testing::AssertionFailure()
+                   << ControlName(field) << " shows " << fields[field] << " for " << k;
+        }
+    }
+    const ProfitColor color = *want.shownReward > 0 ? ProfitColor::Green : ProfitColor::Red;
+    if (fields.rewardColor != color) return ::testing::AssertionFailure() << "reward colour";
+    return ::testing::AssertionSuccess();
+}
+
+struct RewardCase {
+    const char* name;
+    const Shape& shape;
+    const char* price;
+    const char* stop;
+    const char* risk;
+    std::int64_t lot;
+    const char* target;
+    bool oneLot;  // no lot within the risk: one lot weighed
+    bool loses;   // the commissions take more than the move brings
+    MinimumOn minimumOn = MinimumOn::Neither;
+};
+
+const RewardCase kRewardCases[] = {
+    {"0,09%: the worked example, long", kN0091, "100", "95", "1000", 1, "110", false, false},
+    {"0,09%: barely past the entry of a long", kN0091, "100", "95", "1000", 1, "100,1", false,
+     true},
+    {"0,09%: one lot of 200 over the risk", kN0091, "100", "95", "1000", 200, "110", true, false},
+    {"0,05%: short with lots of 10", kN0051, "250,5", "262,75", "50000", 10, "230", false, false},
+    {"0,05%: short barely below the entry", kN0051, "250,5", "262,75", "50000", 10, "250,3", false,
+     true},
+    {"0,03%: long at fractional prices, lots of 100", kN0031, "1234,5678", "1200,1", "123456,78",
+     100, "1300,25", false, false},
+    {"no broker fee: short with lots of 1000", kN0001, "3,05", "3,1", "777", 1000, "2,9", false,
+     false},
+    {"no broker fee: one lot over the risk, short", kN0001, "3,05", "3,1", "7", 1000, "2,95", true,
+     false},
+    {"rates apart: long", kApart, "100", "90", "10000", 1, "125", false, false},
+    {"rates apart: short", kApart, "90", "100", "10000", 1, "70", false, false},
+    {"rates apart: short barely below the entry", kApart, "90", "100", "10000", 1, "89,95", false,
+     true},
+    {"minimum on both orders, long", kMinimum, "100", "95", "1000", 1, "110", false, false,
+     MinimumOn::Both},
+    {"minimum on the entry only, long", kMinimum, "100", "95", "1000", 1, "300", false, false,
+     MinimumOn::EntryOnly},
+    {"minimum on the target only, short", kMinimum, "100", "105", "5000", 1, "10", false, false,
+     MinimumOn::TargetOnly},
+    {"minimums alone over the risk: one share loses at any near target", kMinimum, "100", "99,99",
+     "60", 1, "101", true, true, MinimumOn::Both},
+    {"fixed fee: long", kFixed, "100", "95", "1000", 1, "120", false, false},
+    {"fixed fee: one lot over the risk", kFixed, "100", "95", "29,99", 1, "150", true, false},
+    {"fixed fee: the fees outweigh a cent", kFixed, "100", "95", "1000", 1, "100,01", false, true},
+    {"minimum and fixed fee: short, minimum on the target only", kBoth, "50", "52,5", "10000", 1,
+     "5", false, false, MinimumOn::TargetOnly},
+    {"minimum and fixed fee: long, minimum on both", kBoth, "20", "19", "100", 1, "25", false,
+     false, MinimumOn::Both},
+    {"minimum and fixed fee: long barely past", kBoth, "20", "19", "100", 1, "20,01", false, true,
+     MinimumOn::Both},
+    {"no commission: exactly the move", kFree, "100", "95", "1000", 1, "110", false, false},
+    {"huge count", kN0001, "100", "99,99", "1000000000", 1, "200", false, false},
+};
+
+TEST(RewardOracle, PressWithATargetForEveryTariffShape) {
+    for (const RewardCase& c : kRewardCases) {
+        SCOPED_TRACE(std::string(c.name) + " (" + c.shape.name + ")");
+        const OracleCosts costs(c.shape);
+        const auto decimal = [](std::string text) {
+            std::replace(text.begin(), text.end(), ',', '.');
+            return text;
+        };
+        const Oracle64 p(decimal(c.price));
+        const Oracle64 x(decimal(c.stop));
+        const Oracle64 r(decimal(c.risk));
+        const Oracle64 t(decimal(c.target));
+        const bool isLong = x < p;
+        const Position oracle{p, x, r, c.lot, costs};
+        const Expected expected = Solve(p, x, r, c.lot, costs);
+        ASSERT_TRUE(expected.lots);
+
+        TradeCalculator calc;
+        calc.SetDecimalSeparator(",");
+        TariffOf(c.shape).select(calc);
+        FakeFields fields;
+        fields.texts[Field::price3] = c.price;
+        fields.texts[Field::stop3] = c.stop;
+        fields.texts[Field::risk3] = c.risk;
+        fields.texts[Field::lot3] = std::to_string(c.lot);
+        fields.texts[Field::target3] = c.target;
+        calc.calc3_buttonClick(fields);
+        const std::int64_t lots = calc.Quantity() / (c.lot * 10000);
+        EXPECT_EQ(lots, *expected.lots);
+        const ExpectedReward want = Weigh(oracle, t, lots, isLong);
+        EXPECT_TRUE(PressedAs(want, calc, fields));
+        // The case shows what its name says.
+        EXPECT_EQ(lots == 0, c.oneLot);
+        EXPECT_EQ(want.reward < Oracle64(std::int64_t{0}), c.loses);
+        EXPECT_EQ(MinimumAtTarget(p, t, want.shares, costs), c.minimumOn);
+    }
+}
+
+// RewardAtTarget's bits for random positions and targets near and far.
+TEST(RewardOracle, RandomRewardsOfEveryTariffShape) {
+    std::mt19937_64 random(26);
+    for (const Shape* shape : kShapes) {
+        SCOPED_TRACE(shape->name);
+        const OracleCosts oracleCosts(*shape);
+        const OrderCosts costs = CostsOf(*shape);
+        for (int round = 0; round < 2000; ++round) {
+            const Typed price = RandomNumber(random, 0, 6, 4);
+            const Typed target =
+                random() % 2 == 0 ? RandomNumber(random, 0, 6, 4) : RandomStop(random, price);
+            const std::int64_t shares = RandomLot(random) * (1 + static_cast<int>(random() % 1000));
+            const bool isLong = random() % 2 == 0;
+            SCOPED_TRACE("price " + price.text + ", target " + target.text + ", shares " +
+                         std::to_string(shares));
+            const Oracle64 want = Reward(Oracle64(price.decimal), Oracle64(target.decimal), shares,
+                                         isLong, oracleCosts);
+            const Extended got =
+                RewardAtTarget(ExtendedOf(price.decimal), ExtendedOf(target.decimal),
+                               static_cast<Extended>(shares),
+                               isLong ? PositionSide::Long : PositionSide::Short, costs);
+            ASSERT_TRUE(ToBits(got) == ToBits(static_cast<Extended>(want.toExtended())))
+                << BitsText(ToBits(got));
+        }
+    }
+}
+
+// Random presses with a target on either side: the results as the oracle
+// gives them, a target on the stop's side the error with nothing changed.
+TEST(RewardOracle, RandomPressesWithATarget) {
+    std::mt19937_64 random(2026);
+    for (const Tariff& tariff : kTariffs) {
+        SCOPED_TRACE(tariff.shape.name);
+        const OracleCosts oracleCosts(tariff.shape);
+        for (int round = 0; round < 400; ++round) {
+            TradeCalculator calc;
+            calc.SetDecimalSeparator(",");
+            tariff.select(calc);
+            FakeFields fields;
+            const Typed price = RandomNumber(random, 0, 6, 4);
+            const Typed stop = RandomStop(random, price);
+            const Typed risk = RandomNumber(random, 0, 9, 2);
+            const Typed target =
+                random() % 2 == 0 ? RandomNumber(random, 0, 6, 4) : RandomStop(random, price);
+            const std::int64_t lot = RandomLot(random);
+            const Oracle64 p(price.decimal);
+            const Oracle64 x(stop.decimal);
+            const Oracle64 t(target.decimal);
+            if (!(p < x) && !(x < p)) continue;
+            const bool isLong = x < p;
+            fields.texts[Field::price3] = price.text;
+            fields.texts[Field::stop3] = stop.text;
+            fields.texts[Field::risk3] = risk.text;
+            fields.texts[Field::lot3] = std::to_string(lot);
+            fields.texts[Field::target3] = target.text;
+            SCOPED_TRACE("price " + price.text + ", stop " + stop.text + ", risk " + risk.text +
+                         ", lot " + std::to_string(lot) + ", target " + target.text);
+            const Oracle64 r(risk.decimal);
+            const Position oracle{p, x, r, lot, oracleCosts};
+            if (!(isLong ? p < t : t < p)) {
+                EXPECT_THROW(calc.calc3_buttonClick(fields), ETargetSide);
+                EXPECT_EQ(fields[Field::volume3], "");
+                EXPECT_EQ(fields[Field::reward3], "");
+                EXPECT_EQ(calc.Reward(), 0);
+                continue;
+            }
+            const Expected expected = Solve(p, x, r, lot, oracleCosts);
+            try {
+                calc.calc3_buttonClick(fields);
+            } catch (const EInvalidOp&) {
+                // Past the bound, or a result that a scaled value cannot hold.
+                if (expected.lots) {
+                    const ExpectedReward want = Weigh(oracle, t, *expected.lots, isLong);
+                    EXPECT_TRUE(!want.loss || !want.shownReward || !want.shownRatio);
+                }
+                EXPECT_EQ(fields[Field::reward3], "");
+                continue;
+            }
+            const std::int64_t lots = calc.Quantity() / (lot * 10000);
+            ASSERT_TRUE((expected.lots && lots == *expected.lots) || oracle.answers(lots)) << lots;
+            EXPECT_TRUE(PressedAs(Weigh(oracle, t, lots, isLong), calc, fields));
         }
     }
 }

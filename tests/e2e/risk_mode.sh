@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The position size mode under a real X server, with real keys: opened by its
-# shortcut, filled and pressed with Enter, the quantity and the loss read back
-# through the clipboard by another X client, the plan carried into the direct
-# mode and its level copied; then the Cyrillic twin of the shortcut.
+# shortcut, filled and pressed with Enter, the quantity, the loss, the reward at
+# the target and its ratio read back through the clipboard by another X client,
+# a risk typed with a group space, the plan carried into the direct mode and
+# its level copied; then the Cyrillic twin of the shortcut.
 # usage: risk_mode.sh path/to/velmora
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,28 +45,41 @@ copy_from() {
   xdotool mousemove $((mx + 40)) $((my + 10)) click 1
   wait_until "the menu to close" menu_closed
 }
-# The results' middles in the window: volume3 and loss3.
-volume_at=(473 45)
-loss_at=(473 75)
+# The results' middles in the window: volume3, loss3, reward3 and ratio3.
+volume_at=(368 45)
+loss_at=(368 75)
+reward_at=(490 45)
+ratio_at=(490 75)
 
-# The shortcut puts the focus in the entry price.
+# The shortcut puts the focus in the entry price; the prices come first.
 xdotool key ctrl+l
-xdotool type --delay 40 "100"
-xdotool key Tab
-xdotool type --delay 40 "95"
-xdotool key Tab
-xdotool type --delay 40 "1000"
-xdotool key Tab
+for typed in 100 95 110 1000; do
+  xdotool type --delay 40 "$typed"
+  xdotool key Tab
+done
 xdotool type --delay 40 "1"
 xdotool key Return
 copy_from "${volume_at[@]}"
 check "Ctrl+L, the fields typed, Enter: 192 shares" is "$(clipboard)" "192"
 copy_from "${loss_at[@]}"
 check "their loss at the stop, all commissions paid" is "$(clipboard)" "-997,44"
+# (110 * 192 - 21,12) - (100 * 192 + 19,2) and its ratio to 997,44.
+copy_from "${reward_at[@]}"
+check "the reward at the target, all commissions paid" is "$(clipboard)" "1879,68"
+copy_from "${ratio_at[@]}"
+check "the reward over the risk" is "$(clipboard)" "1,8845"
 
-# From the lot over the button "Объём" to "В уровни"; the carry-over leaves
-# the focus on the long level, where Ctrl+C copies it.
-xdotool key Tab Tab space
+# Back from the lot to the risk, typed anew with a space between the groups:
+# ten thousand, 1924 shares.
+xdotool key shift+Tab ctrl+a
+xdotool type --delay 40 "10 000"
+xdotool key Return
+copy_from "${volume_at[@]}"
+check "a risk of \"10 000\" is ten thousand" is "$(clipboard)" "1924"
+
+# From the risk over the lot and the button "Объём" to "В уровни"; the
+# carry-over leaves the focus on the long level, where Ctrl+C copies it.
+xdotool key Tab Tab Tab space
 reset_clipboard
 xdotool key ctrl+c
 check "carried over: the long level of entry 100" is "$(clipboard)" "100,2002"
@@ -76,7 +90,7 @@ check "the direct mode shows it" is "$(clipboard)" "100,2002"
 setxkbmap ru
 xdotool key ctrl+Cyrillic_de
 copy_from "${volume_at[@]}"
-check "Ctrl+Д on a Russian layout opens the mode again" is "$(clipboard)" "192"
+check "Ctrl+Д on a Russian layout opens the mode again" is "$(clipboard)" "1924"
 xdotool key ctrl+Cyrillic_ka
 copy_from 300 45
 check "Ctrl+К goes back to the direct mode" is "$(clipboard)" "100,2002"

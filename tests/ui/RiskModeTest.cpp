@@ -1,6 +1,7 @@
 // The position size mode of the main window on the offscreen platform: its
-// panel in the strip, the ways in and out, the presses, the carry-over into
-// the direct mode and what a screen reader reads. A fresh window per test.
+// panel in the strip, the ways in and out, the presses, the reward at a
+// target, the carry-over into the direct mode and what a screen reader reads.
+// A fresh window per test.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -50,12 +51,13 @@ class RiskModeTest : public QObject {
     void activate() { QVERIFY(form.activate()); }
     QWidget* keyTarget() const { return form.keyTarget(); }
     // The worked example: entry 100, stop 95, risk 1000, one share a lot.
-    void fillExample(const QString& lot = "1") {
+    void fillExample(const QString& lot = "1", const QString& target = "") {
         form->N6Click();
         form->price3->setText("100");
         form->stop3->setText("95");
         form->risk3->setText("1000");
         form->lot3->setText(lot);
+        form->target3->setText(target);
     }
     bool inRiskMode() const {
         return form->risk->isVisible() && !form->direct->isVisible() &&
@@ -76,12 +78,13 @@ class RiskModeTest : public QObject {
         QVERIFY(inDirectMode());
         QCOMPARE(form->risk->geometry(), form->direct->geometry());
         QCOMPARE(form->risk->parentWidget(), form.get());
-        for (QWidget* empty :
-             std::initializer_list<QWidget*>{form->price3, form->stop3, form->risk3, form->lot3}) {
-            QVERIFY(static_cast<QLineEdit*>(empty)->text().isEmpty());
+        for (QLineEdit* empty :
+             {form->price3, form->stop3, form->target3, form->risk3, form->lot3}) {
+            QVERIFY(empty->text().isEmpty());
         }
-        QVERIFY(form->volume3->caption().isEmpty());
-        QVERIFY(form->loss3->caption().isEmpty());
+        for (TPanel* result : {form->volume3, form->loss3, form->reward3, form->ratio3}) {
+            QVERIFY(result->caption().isEmpty());
+        }
         QCOMPARE(form->calc3_button->text(), QString("Объём"));
         QCOMPARE(form->levels3_button->text(), QString("В уровни"));
     }
@@ -103,7 +106,7 @@ class RiskModeTest : public QObject {
             const QRect onWindow(control->mapTo(form.get(), QPoint(0, 0)), control->size());
             QVERIFY2(strip.adjusted(6, 23, -2, -3).contains(onWindow), entry.name);
         }
-        QCOMPARE(controls, 23);
+        QCOMPARE(controls, 29);
         const QRect blocks[] = {form->block1_3->geometry(), form->block2_3->geometry(),
                                 form->block3_3->geometry()};
         QVERIFY(!blocks[0].intersects(blocks[1]) && !blocks[1].intersects(blocks[2]));
@@ -111,10 +114,13 @@ class RiskModeTest : public QObject {
         for (const auto& [label, field] :
              {std::pair{form->Label14, static_cast<QWidget*>(form->price3)},
               std::pair{form->Label15, static_cast<QWidget*>(form->stop3)},
+              std::pair{form->Label22, static_cast<QWidget*>(form->target3)},
               std::pair{form->Label16, static_cast<QWidget*>(form->risk3)},
               std::pair{form->Label17, static_cast<QWidget*>(form->lot3)},
               std::pair{form->Label18, static_cast<QWidget*>(form->volume3)},
-              std::pair{form->Label19, static_cast<QWidget*>(form->loss3)}}) {
+              std::pair{form->Label19, static_cast<QWidget*>(form->loss3)},
+              std::pair{form->Label23, static_cast<QWidget*>(form->reward3)},
+              std::pair{form->Label24, static_cast<QWidget*>(form->ratio3)}}) {
             QVERIFY2(label->x() + label->sizeHint().width() <= field->x(),
                      qPrintable(label->text()));
             QVERIFY(label->isVisible());
@@ -139,9 +145,10 @@ class RiskModeTest : public QObject {
         form->N6->trigger();
         QVERIFY(inRiskMode());
         QCOMPARE(QApplication::focusWidget(), form->price3);
-        // Tab runs through the mode's own fields and buttons only.
-        const QWidget* expected[] = {form->stop3,        form->risk3,          form->lot3,
-                                     form->calc3_button, form->levels3_button, form->price3};
+        // Tab runs through the mode's own fields and buttons only, the prices first.
+        const QWidget* expected[] = {form->stop3, form->target3,      form->risk3,
+                                     form->lot3,  form->calc3_button, form->levels3_button,
+                                     form->price3};
         for (const QWidget* next : expected) {
             QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -203,17 +210,18 @@ class RiskModeTest : public QObject {
 
     void enterInAnyFieldSizesThePosition_data() {
         QTest::addColumn<QString>("field");
-        for (const char* field : {"price3", "stop3", "risk3", "lot3"})
+        for (const char* field : {"price3", "stop3", "target3", "risk3", "lot3"})
             QTest::newRow(field) << field;
     }
     void enterInAnyFieldSizesThePosition() {
         QFETCH(QString, field);
         activate();
-        fillExample("");
+        fillExample("", "110");
         auto* edit = form->findChild<QLineEdit*>(field);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(form->volume3->caption(), QString("192"));
+        QCOMPARE(form->reward3->caption(), QString("1879,68"));
         QCOMPARE(form->lot3->text(), QString("1"));  // an empty lot is one share
         QCOMPARE(QApplication::focusWidget(), edit);
     }
@@ -285,38 +293,93 @@ class RiskModeTest : public QObject {
                  QString("Убыток на стопе со всеми комиссиями"));
     }
 
+    // By hand: (110 * 192 - 21,12) - (100 * 192 + 19,2) = 1879,68 at the target,
+    // 1879,68 / 997,44 = 1,8845; at 100,1 the commissions take more than the move:
+    // 192 * (100,1 * 0,999 - 100 * 1,001) = -19,2192.
+    void targetShowsTheNetRewardAndItsRatioToTheRisk() {
+        fillExample("1", "110");
+        QTest::mouseClick(form->calc3_button, Qt::LeftButton);
+        QCOMPARE(form->volume3->caption(), QString("192"));
+        QCOMPARE(form->reward3->caption(), QString("1879,68"));
+        QCOMPARE(form->reward3->fontColor(), QColor(kGreen));
+        QCOMPARE(form->ratio3->caption(), QString("1,8845"));
+        const QColor ratioColor = form->ratio3->fontColor();
+        form->target3->setText("100.1");
+        form->calc3_buttonClick();
+        QCOMPARE(form->target3->text(), QString("100,1"));
+        QCOMPARE(form->reward3->caption(), QString("-19,2192"));
+        QCOMPARE(form->reward3->fontColor(), QColor(kRed));
+        QCOMPARE(form->ratio3->caption(), QString("-0,0193"));
+        QCOMPARE(form->ratio3->fontColor(), ratioColor);
+        // No target, no reward: both empty, the field left empty.
+        form->target3->clear();
+        form->calc3_buttonClick();
+        QCOMPARE(form->volume3->caption(), QString("192"));
+        QVERIFY(form->target3->text().isEmpty());
+        QVERIFY(form->reward3->caption().isEmpty());
+        QVERIFY(form->ratio3->caption().isEmpty());
+    }
+
+    // Ten thousand written as a trader writes it: 10000 / 5,195 = 1924,9 shares.
+    void groupedRiskIsTheAmount() {
+        fillExample("1", "110");
+        form->risk3->setText(QString::fromUtf8("10\u00A0000"));
+        form->calc3_buttonClick();
+        QCOMPARE(form->risk3->text(), QString("10000"));
+        QCOMPARE(form->volume3->caption(), QString("1924"));
+        QCOMPARE(form->reward3->caption(), QString("18835,96"));
+    }
+
     void errorsShowTheirMessageAndLeaveTheLastPosition_data() {
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("target");
         QTest::newRow("lot 0") << "95"
                                << "0"
-                               << "Лот должен быть целым числом от 1 до 1000000000.";
+                               << "Лот должен быть целым числом от 1 до 1000000000."
+                               << "110";
         QTest::newRow("lot 1,5") << "95"
                                  << "1,5"
-                                 << "Лот должен быть целым числом от 1 до 1000000000.";
+                                 << "Лот должен быть целым числом от 1 до 1000000000."
+                                 << "110";
         QTest::newRow("stop at entry") << "100"
                                        << "1"
-                                       << "Стоп должен отличаться от цены входа.";
+                                       << "Стоп должен отличаться от цены входа."
+                                       << "90";
         QTest::newRow("unreadable stop") << "9.5.0"
                                          << "1"
-                                         << "'9,5,0' is not a valid floating point value.";
+                                         << "'9,5,0' is not a valid floating point value."
+                                         << "110";
+        QTest::newRow("target on the stop's side")
+            << "95"
+            << "1"
+            << "Цель должна быть по другую сторону от входа, чем стоп."
+            << "90";
+        QTest::newRow("unreadable target") << "95"
+                                           << "1"
+                                           << "'1,1,0' is not a valid floating point value."
+                                           << "1.1.0";
     }
     void errorsShowTheirMessageAndLeaveTheLastPosition() {
         QFETCH(QString, stop);
         QFETCH(QString, lot);
         QFETCH(QString, message);
-        fillExample();
+        QFETCH(QString, target);
+        fillExample("1", "110");
         form->calc3_buttonClick();
         ErrorBoxAnswerer answerer;
         form->stop3->setText(stop);
         form->lot3->setText(lot);
+        form->target3->setText(target);
         form->calc3_buttonClick();
         QCOMPARE(answerer.shown, 1);
         QCOMPARE(answerer.text, message);
         QCOMPARE(answerer.caption, QString("Velmora"));
         QCOMPARE(form->volume3->caption(), QString("192"));
         QCOMPARE(form->loss3->caption(), QString("-997,44"));
+        QCOMPARE(form->reward3->caption(), QString("1879,68"));
+        QCOMPARE(form->ratio3->caption(), QString("1,8845"));
         QVERIFY(form->Label20->isVisible());
         // The carry-over sizes first, and so stops at the same error.
         form->levels3_buttonClick();
@@ -364,11 +427,15 @@ class RiskModeTest : public QObject {
                                  << "192";
         QTest::newRow("loss3") << "loss3"
                                << "-997,44";
+        QTest::newRow("reward3") << "reward3"
+                                 << "1879,68";
+        QTest::newRow("ratio3") << "ratio3"
+                                << "1,8845";
     }
     void resultsCopyFromTheMenu() {
         QFETCH(QString, result);
         QFETCH(QString, text);
-        fillExample();
+        fillExample("1", "110");
         form->calc3_buttonClick();
         auto* display = form->findChild<QWidget*>(result);
         QTest::mousePress(display, Qt::RightButton, {}, QPoint(3, 3));
@@ -384,6 +451,7 @@ class RiskModeTest : public QObject {
     void screenReaderReadsFieldsSideAndResults() {
         const std::pair<QWidget*, QString> fields[] = {{form->price3, "Вход:"},
                                                        {form->stop3, "Стоп:"},
+                                                       {form->target3, "Цель:"},
                                                        {form->risk3, "Риск:"},
                                                        {form->lot3, "Лот:"}};
         for (const auto& [field, name] : fields) {
@@ -395,7 +463,7 @@ class RiskModeTest : public QObject {
         QCOMPARE(Iface(form->price3)->text(QAccessible::Description), QString("Цена входа"));
         QCOMPARE(Iface(form->stop3)->text(QAccessible::Description), QString("Цена стопа"));
 
-        fillExample();
+        fillExample("1", "110");
         form->calc3_buttonClick();
         QAccessibleInterface* volume = Iface(form->volume3);
         QCOMPARE(volume->role(), QAccessible::StaticText);
@@ -406,6 +474,16 @@ class RiskModeTest : public QObject {
         QCOMPARE(loss->text(QAccessible::Name), QString("-997,44"));
         QCOMPARE(loss->text(QAccessible::Description),
                  QString("Убыток на стопе со всеми комиссиями"));
+        const std::pair<TPanel*, QString> meanings[] = {
+            {form->reward3, "Прибыль при цели, все комиссии уплачены"},
+            {form->ratio3, "Отношение прибыли к риску"}};
+        for (const auto& [result, meaning] : meanings) {
+            QAccessibleInterface* iface = Iface(result);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            QCOMPARE(iface->text(QAccessible::Name), result->caption());
+            QCOMPARE(iface->text(QAccessible::Description), meaning);
+        }
+        QCOMPARE(Iface(form->reward3)->text(QAccessible::Name), QString("1879,68"));
         QAccessibleInterface* side = Iface(form->Label20);
         QCOMPARE(side->role(), QAccessible::Graphic);
         QCOMPARE(side->text(QAccessible::Name), QString("Длинная позиция"));

@@ -106,6 +106,10 @@ class Generator {
             "1000000000000000",
             "922337203685477,5807",
             "-922337203685477,5808",
+            "10 000",
+            "1\u00A0234,5",
+            " 1\u202F000 ",
+            "1 0000",
         };
         // Long enough to overflow the reading or the products; rare, since
         // every later step's answer repeats it.

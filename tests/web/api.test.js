@@ -8,7 +8,7 @@ const { loadModule, freshCalculator } = require('./support.js');
 
 const kFields = ['price', 'vol', 'my_target', 'my_profit', 'long', 'short',
   'price2', 'vol2', 'my_profit2', 'target_long2', 'target_short2',
-  'price3', 'stop3', 'risk3', 'lot3', 'volume3', 'loss3'];
+  'price3', 'stop3', 'risk3', 'lot3', 'volume3', 'loss3', 'target3', 'reward3', 'ratio3'];
 
 const kInvalidOp = 'Invalid floating point operation';
 const kZeroDivide = 'Floating point division by zero';
@@ -410,4 +410,30 @@ test('own tariffs: the README\'s example with every part, its rows and its readi
   assert.deepEqual(texts(calc, ['long', 'short']), { long: '110', short: '90' });
   assert.deepEqual(calc.stored(),
     { LongLevel: '1100000', ShortLevel: '900000', Profit: '0', TargetLong: '0', TargetShort: '0' });
+});
+
+// By hand: (110 * 192 - 21,12) - (100 * 192 + 19,2) = 1879,68 at the target,
+// over the loss 997,44; "10 000" as the risk is ten thousand.
+test('the reward at a target, its ratio and colour, a grouped risk, the target\'s error', async (t) => {
+  const calc = await russian(t);
+  assert.equal(calc.rewardColor(), 'default');
+  type(calc, { price3: '100', stop3: '95', risk3: '1000', lot3: '1', target3: '110' });
+  assert.equal(calc.press('calc3_button'), null);
+  assert.deepEqual(texts(calc, ['volume3', 'loss3', 'reward3', 'ratio3']),
+    { volume3: '192', loss3: '-997,44', reward3: '1879,68', ratio3: '1,8845' });
+  assert.equal(calc.rewardColor(), 'green');
+  type(calc, { target3: '100,1' });
+  assert.equal(calc.press('calc3_button'), null);
+  assert.equal(calc.text('reward3'), '-19,2192');
+  assert.equal(calc.rewardColor(), 'red');
+  type(calc, { risk3: '10\u00A0000', target3: '110' });
+  assert.equal(calc.press('calc3_button'), null);
+  assert.equal(calc.text('risk3'), '10000');
+  assert.equal(calc.text('volume3'), '1924');
+  type(calc, { target3: '90' });
+  expectError(calc.press('calc3_button'), 'ETargetSide', 'Цель должна быть по другую сторону от входа, чем стоп', 'target');
+  assert.equal(calc.text('reward3'), '18835,96', 'the last reward stays');
+  type(calc, { target3: '' });
+  assert.equal(calc.press('calc3_button'), null);
+  assert.deepEqual(texts(calc, ['target3', 'reward3', 'ratio3']), { target3: '', reward3: '', ratio3: '' });
 });

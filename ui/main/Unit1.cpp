@@ -113,8 +113,10 @@ const ControlRow kControls[] = {
     control<&TForm1::block1_3>("block1_3"),
     control<&TForm1::Label14>("Label14"),
     control<&TForm1::Label15>("Label15"),
+    control<&TForm1::Label22>("Label22"),
     control<&TForm1::price3>("price3", F::price3),
     control<&TForm1::stop3>("stop3", F::stop3),
+    control<&TForm1::target3>("target3", F::target3),
     control<&TForm1::block2_3>("block2_3"),
     control<&TForm1::Label16>("Label16"),
     control<&TForm1::Label17>("Label17"),
@@ -127,10 +129,14 @@ const ControlRow kControls[] = {
     control<&TForm1::block3_3>("block3_3"),
     control<&TForm1::Label18>("Label18"),
     control<&TForm1::Label19>("Label19"),
+    control<&TForm1::Label23>("Label23"),
+    control<&TForm1::Label24>("Label24"),
     control<&TForm1::Label20>("Label20"),
     control<&TForm1::Label21>("Label21"),
     control<&TForm1::volume3>("volume3", F::volume3),
     control<&TForm1::loss3>("loss3", F::loss3),
+    control<&TForm1::reward3>("reward3", F::reward3),
+    control<&TForm1::ratio3>("ratio3", F::ratio3),
 };
 
 // What each handler of the control table runs.
@@ -274,7 +280,8 @@ void TForm1::bindKeys() {
                          {price3, run(&TForm1::calc3_buttonClick)},
                          {stop3, run(&TForm1::calc3_buttonClick)},
                          {risk3, run(&TForm1::calc3_buttonClick)},
-                         {lot3, run(&TForm1::calc3_buttonClick)}};
+                         {lot3, run(&TForm1::calc3_buttonClick)},
+                         {target3, run(&TForm1::calc3_buttonClick)}};
     keys.buttons = {calc_button, long_, short_, calc2_button, calc3_button, levels3_button};
     keys.copyable = {long_, short_};
     keys.shownText = [this](const QWidget* control) { return shownResult(control); };
@@ -449,8 +456,9 @@ void TForm1::openPopup(const QPoint& globalPos, const QWidget* over) {
 }
 
 QString TForm1::shownResult(const QWidget* control) const {
-    for (const Field field : {Field::long_, Field::short_, Field::my_profit, Field::target_long2,
-                              Field::target_short2, Field::volume3, Field::loss3}) {
+    for (const Field field :
+         {Field::long_, Field::short_, Field::my_profit, Field::target_long2, Field::target_short2,
+          Field::volume3, Field::loss3, Field::reward3, Field::ratio3}) {
         if (control && control == fieldWidget(field)) return QString::fromStdString(text(field));
     }
     return {};
@@ -498,6 +506,10 @@ void TForm1::setProfitColor(velmora::ProfitColor color) {
 
 void TForm1::setLossColor(velmora::ProfitColor color) {
     loss3->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
+}
+
+void TForm1::setRewardColor(velmora::ProfitColor color) {
+    reward3->setFontColor(QColor(color == velmora::ProfitColor::Green ? kGreen : kRed));
 }
 
 void TForm1::setLossNote(const std::string& note) {

@@ -95,8 +95,10 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     velmora::ui::TPanel* block1_3 = nullptr;
     velmora::ui::TLabel* Label14 = nullptr;
     velmora::ui::TLabel* Label15 = nullptr;
+    velmora::ui::TLabel* Label22 = nullptr;
     QLineEdit* price3 = nullptr;
     QLineEdit* stop3 = nullptr;
+    QLineEdit* target3 = nullptr;
     velmora::ui::TPanel* block2_3 = nullptr;
     velmora::ui::TLabel* Label16 = nullptr;
     velmora::ui::TLabel* Label17 = nullptr;
@@ -109,10 +111,14 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     velmora::ui::TPanel* block3_3 = nullptr;
     velmora::ui::TLabel* Label18 = nullptr;
     velmora::ui::TLabel* Label19 = nullptr;
+    velmora::ui::TLabel* Label23 = nullptr;
+    velmora::ui::TLabel* Label24 = nullptr;
     velmora::ui::TArrowLabel* Label20 = nullptr;  // the long side of the last sized position
     velmora::ui::TArrowLabel* Label21 = nullptr;  // the short side
     velmora::ui::TPanel* volume3 = nullptr;
     velmora::ui::TPanel* loss3 = nullptr;
+    velmora::ui::TPanel* reward3 = nullptr;  // the net profit at the target
+    velmora::ui::TPanel* ratio3 = nullptr;   // that profit over the loss
     // The pop-up menu.
     QMenu* Popup1 = nullptr;
     QAction* N0011 = nullptr;
@@ -170,6 +176,7 @@ class TForm1 : public QWidget, public velmora::TradeFields {
     void setProfitColor(velmora::ProfitColor color) override;
     void setLossColor(velmora::ProfitColor color) override;
     void setLossNote(const std::string& note) override;
+    void setRewardColor(velmora::ProfitColor color) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -69,14 +69,25 @@ std::string_view Calculator::option() const {
     return "own";
 }
 
+namespace {
+
+std::string_view ColorName(const std::optional<ProfitColor>& color) {
+    if (!color) return "default";
+    return *color == ProfitColor::Green ? "green" : "red";
+}
+
+}  // namespace
+
 std::string_view Calculator::lossColor() const {
-    if (!m_lossColor) return "default";
-    return *m_lossColor == ProfitColor::Green ? "green" : "red";
+    return ColorName(m_lossColor);
+}
+
+std::string_view Calculator::rewardColor() const {
+    return ColorName(m_rewardColor);
 }
 
 std::string_view Calculator::profitColor() const {
-    if (!m_profitColor) return "default";
-    return *m_profitColor == ProfitColor::Green ? "green" : "red";
+    return ColorName(m_profitColor);
 }
 
 }  // namespace velmora::web

@@ -64,6 +64,8 @@ class Calculator final : private TradeFields {
     // note said when not even one lot fits the risk ("" otherwise).
     std::string_view lossColor() const;
     const std::string& lossNote() const { return m_lossNote; }
+    // The reward at the target as profitColor() tells the profit's.
+    std::string_view rewardColor() const;
 
     const TradeCalculator& core() const { return m_calc; }
 
@@ -73,11 +75,13 @@ class Calculator final : private TradeFields {
     void setProfitColor(ProfitColor color) override { m_profitColor = color; }
     void setLossColor(ProfitColor color) override { m_lossColor = color; }
     void setLossNote(const std::string& note) override { m_lossNote = note; }
+    void setRewardColor(ProfitColor color) override { m_rewardColor = color; }
 
     TradeCalculator m_calc;
     std::map<Field, std::string> m_texts;
     std::optional<ProfitColor> m_profitColor;
     std::optional<ProfitColor> m_lossColor;
+    std::optional<ProfitColor> m_rewardColor;
     std::string m_lossNote;
 };
 

@@ -148,6 +148,10 @@ std::string LossColor(const Calculator& calc) {
     return std::string(calc.lossColor());
 }
 
+std::string RewardColor(const Calculator& calc) {
+    return std::string(calc.rewardColor());
+}
+
 std::string LossNote(const Calculator& calc) {
     return calc.lossNote();
 }
@@ -207,5 +211,6 @@ EMSCRIPTEN_BINDINGS(velmora) {
         .function("tariffCaption", &TariffCaption)
         .function("riskSide", &RiskSide)
         .function("lossColor", &LossColor)
-        .function("lossNote", &LossNote);
+        .function("lossNote", &LossNote)
+        .function("rewardColor", &RewardColor);
 }

@@ -10,13 +10,15 @@ const kOwnTariffLimit = 8;
 
 // The controls whose captions are results: they are announced, and the menu
 // offers to copy them.
-const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3"];
+const kResults = ["long", "short", "my_profit", "target_long2", "target_short2", "volume3", "loss3",
+  "reward3", "ratio3"];
 // Return in a field runs the press of its block, as on the desktop; the
 // current price has none, the user picks long or short.
 const kEnterPresses = {
   price: "calc_button", vol: "calc_button", my_target: null,
   price2: "calc2_button", vol2: "calc2_button", my_profit2: "calc2_button",
   price3: "calc3_button", stop3: "calc3_button", risk3: "calc3_button", lot3: "calc3_button",
+  target3: "calc3_button",
 };
 const kModes = ["direct", "reverse", "risk"];
 const kOneLotCaption = "1 лот:";
@@ -70,7 +72,7 @@ function bevelClasses(el, prefix, cut) {
 
 function applyFont(el, font) {
   el.style.fontFamily = `"${font.face}", var(--fallback-font)`;
-  el.style.fontSize = `${font.size}px`;
+  el.style.setProperty("--size", `${font.size}px`);
   el.style.fontWeight = font.bold ? "bold" : "normal";
   el.style.color = font.color;
 }
@@ -88,6 +90,7 @@ function makeGlyph(glyph) {
     bar: "M2 9h8v2H2z",
     cross: "M2 3l1-1 3.5 3.5L10 2l1 1-3.5 3.5L11 10l-1 1-3.5-3.5L3 11l-1-1 3.5-3.5z",
     up: "M6.5 1L11 6H8v6H5V6H2z",
+    menu: "M1 2h11v2H1zM1 5.5h11v2H1zM1 9h11v2H1z",
     down: "M6.5 12L11 7H8V1H5v6H2z",
   };
   path.setAttribute("d", shapes[glyph]);
@@ -145,11 +148,12 @@ function makeControl(control) {
   }
   el.id = control.name;
   el.classList.add("control", `kind-${control.kind}`);
+  // The rectangle as properties, so that the touch layout's style can set it aside.
   const [x, y, w, h] = control.rect;
-  el.style.left = `${x}px`;
-  el.style.top = `${y}px`;
-  el.style.width = `${w}px`;
-  el.style.height = `${h}px`;
+  el.style.setProperty("--x", `${x}px`);
+  el.style.setProperty("--y", `${y}px`);
+  el.style.setProperty("--w", `${w}px`);
+  el.style.setProperty("--h", `${h}px`);
   applyFont(el, control.font);
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
   if (control.accessibleDescription) el.setAttribute("aria-description", control.accessibleDescription);
@@ -160,8 +164,8 @@ function makeControl(control) {
 
 function buildStrip() {
   const [w, h] = kLayout.size;
-  strip.style.width = `${w}px`;
-  strip.style.height = `${h}px`;
+  strip.style.setProperty("--w", `${w}px`);
+  strip.style.setProperty("--h", `${h}px`);
   applyFont(strip, kLayout.font);
   controls = { [kLayout.window]: strip };
   for (const control of kLayout.controls) {
@@ -198,6 +202,7 @@ function buildStrip() {
   const link = byId("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
+  buildForTouch();
 }
 
 // ---- Texts between the DOM and the module.
@@ -226,6 +231,7 @@ function syncOut() {
   const color = calc.profitColor();
   controls.my_profit.dataset.color = color;
   controls.loss3.dataset.color = calc.lossColor();
+  controls.reward3.dataset.color = calc.rewardColor();
   showLossNote(calc.lossNote());
   const side = calc.riskSide();
   controls.Label20.hidden = side !== "long";
@@ -411,6 +417,7 @@ function showAbout() {
   const [w, h] = kLayout.size;
   about.style.left = `${Math.max(0, box.left + Math.trunc((w - 411) / 2))}px`;
   about.style.top = `${Math.max(0, box.top + Math.trunc((h - 97) / 2))}px`;
+  if (isTouchLayout()) centreForTouch(about);
   about.showModal();
   about.focus();
   fitPip();
@@ -543,6 +550,8 @@ function openMenu(x, y, over) {
   const top = Math.max(0, Math.min(y, view.innerHeight - menu.offsetHeight));
   menu.style.left = `${left + view.scrollX}px`;
   menu.style.top = `${top + view.scrollY}px`;
+  if (isTouchLayout()) placeMenuForTouch(y);
+  showMenuExpanded(true);
   menuItems()[0].focus();
   fitPip();
 }
@@ -550,6 +559,7 @@ function openMenu(x, y, over) {
 function closeMenu(restoreFocus) {
   if (menu.hidden) return;
   menu.hidden = true;
+  showMenuExpanded(false);
   fitPip();
   if (restoreFocus && menuReturnFocus && menuReturnFocus.isConnected) menuReturnFocus.focus();
 }
@@ -622,13 +632,21 @@ function newOwnId() {
   }
 }
 
-function loadOwnTariffs() {
+function readKeptTariffs() {
+  try {
+    return localStorage.getItem(kStorageKey);
+  } catch (error) {
+    console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
+    return null;
+  }
+}
+
+function loadOwnTariffs(raw) {
   ownTariffs = [];
   startupId = null;
+  if (raw === null) return;
   let stored;
   try {
-    const raw = localStorage.getItem(kStorageKey);
-    if (raw === null) return;
     stored = JSON.parse(raw);
   } catch (error) {
     console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
@@ -811,6 +829,7 @@ function onKey(event) {
 
 function onContextMenu(event) {
   event.preventDefault();
+  if (touchTakesContextMenu()) return;
   // An item is chosen with either button.
   const item = event.target.closest("#Popup1 [role^=menuitem]");
   if (item && !item.hasAttribute("aria-disabled")) item.click();
@@ -820,10 +839,14 @@ function onContextMenu(event) {
   openMenu(event.clientX, event.clientY, target);
 }
 
-function readSeparator() {
+function localeSeparator() {
   const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   const decimal = parts.find((part) => part.type === "decimal");
-  calc.setSeparator(decimal ? decimal.value : ".");
+  return decimal ? decimal.value : ".";
+}
+
+function readSeparator() {
+  calc.setSeparator(localeSeparator());
 }
 
 // On the document that holds the strip, so that keys work with the focus on no
@@ -838,6 +861,7 @@ function listen(doc) {
 
 function wire() {
   listen(document);
+  wireForTouch();
   // The About window closes on a click anywhere; the address opens the mail first.
   about.addEventListener("click", () => about.close());
   byId("errorOk").addEventListener("click", () => errorBox.close());
@@ -852,12 +876,17 @@ async function start() {
   const loading = createVelmora();
   buildStrip();
   wire();
+  // The module's compile is started by its first promises; the locale's data
+  // and the kept tariffs are read while it runs.
+  await new Promise((resolve) => setTimeout(resolve));
+  const separator = localeSeparator();
+  const kept = readKeptTariffs();
   velmora = await loading;
   calc = new velmora.Calculator();
   calc.selectOption(kLayout.menu.options[0].name);
-  readSeparator();
+  calc.setSeparator(separator);
   buildOwnDialog();
-  loadOwnTariffs();
+  loadOwnTariffs(kept);
   // The start-up mark, as the desktop honours it when it starts.
   if (startupId !== null) chooseOwn(startupId);
   app.removeAttribute("aria-busy");
@@ -868,7 +897,8 @@ async function start() {
       console.warn("Velmora: no offline copy:", error.message);
     });
   }
-  if (!pipWindow) controls.price.focus();
+  // A phone would bring its keyboard up over the strip.
+  if (!pipWindow && !isTouchLayout()) controls.price.focus();
 }
 
 start();

@@ -5,6 +5,7 @@ const kFiles = [
   "./", "index.html", "style.css", "page.js", "velmora.js", "manifest.webmanifest", "banner.jpg",
   "icons/velmora-16.png", "icons/velmora-32.png", "icons/velmora-48.png",
   "icons/velmora-128.png", "icons/velmora-256.png", "icons/velmora.svg",
+  "icons/velmora-192.png", "icons/velmora-512.png", "icons/velmora-maskable-192.png", "icons/velmora-maskable-512.png",
 ];
 
 self.addEventListener("install", (event) => {

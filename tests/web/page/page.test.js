@@ -139,6 +139,66 @@ test('the position size mode sizes the worked examples and carries them into the
   assert.equal(await page.evaluate(() => document.activeElement.id), 'long');
 });
 
+// By hand: (110 * 192 - 21,12) - (100 * 192 + 19,2) = 1879,68 at the target,
+// 1879,68 / 997,44 = 1,8845; "10 000" as the risk is ten thousand, 1924 shares.
+test('the position size mode weighs the reward at a target against the risk', async (t) => {
+  const { page, context } = await fresh(t);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await page.keyboard.press('Control+l');
+  await page.locator('#risk').waitFor();
+  // The prices first, then the money: the desktop's tab order.
+  for (const text of ['100', '95', '110', '1000']) {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Tab');
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'lot3');
+  await typeInto(page, 'target3', '110');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'volume3'), '192');
+  assert.equal(await caption(page, 'reward3'), '1879,68');
+  assert.equal(await caption(page, 'ratio3'), '1,8845');
+  assert.equal(await page.locator('#reward3').evaluate((el) => getComputedStyle(el).color), 'rgb(0, 128, 0)');
+  assert.equal(await page.locator('#reward3').getAttribute('aria-description'), 'Прибыль при цели, все комиссии уплачены');
+  assert.equal(await page.locator('#ratio3').getAttribute('aria-description'), 'Отношение прибыли к риску');
+  assert.equal(await page.locator('#reward3').getAttribute('aria-live'), 'polite');
+  await page.locator('#reward3').click({ button: 'right' });
+  await page.getByRole('menuitem', { name: 'Копировать 1879,68' }).click();
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) === '1879,68');
+
+  // Barely past the entry the commissions take more than the move: red.
+  await typeInto(page, 'target3', '100,1');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'reward3'), '-19,2192');
+  assert.equal(await caption(page, 'ratio3'), '-0,0193');
+  assert.equal(await page.locator('#reward3').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
+
+  await typeInto(page, 'target3', '110');
+  await typeInto(page, 'risk3', '10 000');
+  await page.keyboard.press('Enter');
+  assert.equal(await value(page, 'risk3'), '10000');
+  assert.equal(await caption(page, 'volume3'), '1924');
+  assert.equal(await caption(page, 'reward3'), '18835,96');
+
+  // A target on the stop's side: the error, and the results as they were.
+  await typeInto(page, 'target3', '90');
+  await page.keyboard.press('Enter');
+  const box = page.getByRole('alertdialog');
+  await box.waitFor();
+  assert.match(await box.textContent(), /Цель должна быть по другую сторону от входа, чем стоп\./);
+  await page.keyboard.press('Enter');
+  await box.waitFor({ state: 'hidden' });
+  assert.equal(await caption(page, 'reward3'), '18835,96');
+
+  // No target: no reward, no ratio.
+  await typeInto(page, 'target3', '');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  assert.equal(await caption(page, 'volume3'), '1924');
+  assert.equal(await caption(page, 'reward3'), '');
+  assert.equal(await caption(page, 'ratio3'), '');
+  assert.equal(await value(page, 'target3'), '');
+});
+
 test('nothing leaves the page, and its policy allows no inline script and no eval', async (t) => {
   const requests = [];
   const { page, context } = await fresh(t);
@@ -631,6 +691,17 @@ test('screenshots at device scale 1 and 2 and in a dark scheme', async (t) => {
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+r');
     await page.locator('#Form1').screenshot({ path: path.join(kShots, `${name}-reverse.png`) });
+    await page.keyboard.press('Control+l');
+    for (const text of ['100', '95', '110', '10 000']) {
+      await page.keyboard.type(text);
+      await page.keyboard.press('Tab');
+    }
+    await page.keyboard.press('Enter');
+    await page.locator('#Form1').screenshot({ path: path.join(kShots, `${name}-risk.png`) });
+    // Back to the direct mode, then on to the reverse one.
+    await page.keyboard.press('Control+r');
+    await page.keyboard.press('Control+r');
+    await page.locator('#reverse').waitFor();
     await page.keyboard.press('F1');
     await page.locator('#Form2').waitFor();
     await page.screenshot({ path: path.join(kShots, `${name}-about.png`) });

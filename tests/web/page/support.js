@@ -7,7 +7,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
-const kRoot = path.resolve(process.env.VELMORA_WEB_DIR ?? path.join(__dirname, '../../../build/web'));
+const kRoot = path.resolve(process.env.VELMORA_WEB_DIR ?? path.join(__dirname, '../../../build/web/site'));
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.webmanifest': 'application/manifest+json',
@@ -15,11 +15,11 @@ const kTypes = {
 };
 
 // A static server as any host would be: files only, nothing computed.
-async function serve() {
+async function serve(root = kRoot) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(kRoot, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(kRoot) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
@@ -33,7 +33,7 @@ async function serve() {
   };
 }
 
-const fileUrl = () => pathToFileURL(path.join(kRoot, 'index.html')).href;
+const fileUrl = (root = kRoot) => pathToFileURL(path.join(root, 'index.html')).href;
 
 async function launch() {
   // As root (CI) chromium runs only without its sandbox.
