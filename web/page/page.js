@@ -696,8 +696,8 @@ function buildOwnDialog() {
     input.id = part.name;
     input.type = "text";
     input.autocomplete = "off";
-    input.spellcheck = false;
     input.title = part.tooltip;
+    numberKeyboard(input, "done");
     input.addEventListener("input", () => {
       if (part.follows) following[part.name] = false;
       markPart(input, false);
