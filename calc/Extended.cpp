@@ -16,35 +16,15 @@ namespace {
 static_assert(FE_INVALID == fault::kInvalid && FE_DIVBYZERO == fault::kZeroDivide &&
               FE_OVERFLOW == fault::kOverflow);
 
-// Extended operations touch only the x87 unit, so its status word alone is
-// cleared and read; the SSE flags of other code are neither ours to clear nor
-// to blame. The memory clobbers keep the volatile operands between the two.
-void ClearFaults() {
-    __asm__ volatile("fnclex" ::: "memory");
-}
-
-unsigned RaisedFaults(unsigned faults) {
-    unsigned short status = 0;
-    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
-    return status & faults;
-}
-
-// An empty volatile asm that claims to change x: the operations that make x
-// stay before it and those that use x after it, and volatile asms keep their
-// order, so an operation cannot drift across the flag checks or be folded.
-void Pin(Extended& x) {
-    __asm__ volatile("" : "+t"(x));
-}
-
 template <typename Op>
 Extended Checked(Extended a, Extended b, Op op) {
-    ClearFaults();
-    Pin(a);
-    Pin(b);
+    x87::ClearFaults();
+    x87::Pin(a);
+    x87::Pin(b);
     Extended result = op(a, b);
-    Pin(result);
-    if (const unsigned raised = RaisedFaults(fault::kTrapped)) {
-        ClearFaults();
+    x87::Pin(result);
+    if (const unsigned raised = x87::RaisedFaults(fault::kTrapped)) {
+        x87::ClearFaults();
         ThrowFault(raised);
     }
     return result;
@@ -76,16 +56,16 @@ Extended ScaleByPowerOfTen(Extended value, int n) {
 
 bool ComposeDecimal(std::string_view integerDigits, std::string_view fractionDigits, int n,
                     Extended& value) {
-    ClearFaults();
+    x87::ClearFaults();
     Extended v = 0.0L;
-    Pin(v);
+    x87::Pin(v);
     for (const std::string_view digits : {integerDigits, fractionDigits}) {
         for (const char digit : digits) v = v * 10.0L + static_cast<Extended>(digit - '0');
     }
     Extended scaled = ScaleByPowerOfTen(v, n);
-    Pin(scaled);
-    const bool faulted = RaisedFaults(fault::kInvalid | fault::kOverflow) != 0;
-    ClearFaults();
+    x87::Pin(scaled);
+    const bool faulted = x87::RaisedFaults(fault::kInvalid | fault::kOverflow) != 0;
+    x87::ClearFaults();
     value = scaled;
     return !faulted;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The calculator's one number type and the only code that touches the fault flags.
+// The calculator's one number type, and the one header whose assembly touches the
+// fault flags (x87:: below; FastPath.h runs formulas over it).
 //
 // Extended is the 80-bit extended format with a 64-bit significand. Every operation
 // rounds to nearest, ties to even (the process default, never changed here).
@@ -71,30 +72,32 @@ inline int BinaryExponent(Extended x) {
 ExtendedBits ToBits(Extended x);
 Extended FromBits(ExtendedBits bits);
 
-// A formula checked once at its end rather than after every operation, for
-// the hot paths: Begin clears the fault flags, the run's inputs pass through
-// Pin after it and its result before Faulted, and in between the plain
-// operators compute. Faulted tells whether an invalid operation, a division
-// by zero or an overflow happened; the caller then runs the formula again with
-// the checked operations, which meet the first fault in order and throw it.
-namespace unchecked {
+// The x87 unit's fault flags, the only assembly of the core: the checked
+// operations and the fast path (FastPath.h) both go through these. Extended
+// operations touch only the x87 unit, so its status word alone is cleared and
+// read; the SSE flags of other code are neither ours to clear nor to blame.
+// The memory clobbers keep the volatile operands between the two.
+namespace x87 {
 
-inline void Begin() {
+inline void ClearFaults() {
     __asm__ volatile("fnclex" ::: "memory");
 }
 
-// An empty asm that claims to change x: no operation drifts across it.
+// Which of `faults` (fault:: bits) the status word holds.
+inline unsigned RaisedFaults(unsigned faults) {
+    unsigned short status = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+    return status & faults;
+}
+
+// An empty volatile asm that claims to change x: the operations that make x
+// stay before it and those that use x after it, and volatile asms keep their
+// order, so an operation cannot drift across the flag checks or be folded.
 inline void Pin(Extended& x) {
     __asm__ volatile("" : "+t"(x));
 }
 
-inline bool Faulted() {
-    unsigned short status = 0;
-    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
-    return (status & fault::kTrapped) != 0;
-}
-
-}  // namespace unchecked
+}  // namespace x87
 
 #else
 

@@ -17,8 +17,17 @@ struct OrderCosts {
     bool HasPerOrderParts() const { return minimum > 0.0L || fixed > 0.0L; }
 };
 
-// max(rate × value, M) + F, each step a checked extended operation; without
-// per-order parts the product alone, so the four keep their bits.
+// max(rate × value, M) + F in the operations of `ops` (fast::CheckedOps or
+// fast::MaskedOps), the one place the fee is written; without per-order
+// parts the product alone, so the four keep their bits.
+template <typename Ops>
+Extended OrderFee(Ops& ops, const OrderCosts& costs, Extended rate, Extended value) {
+    const Extended share = ops.Mul(rate, value);
+    if (!costs.HasPerOrderParts()) return share;
+    return ops.Add(share < costs.minimum ? costs.minimum : share, costs.fixed);
+}
+
+// The same, each step a checked extended operation.
 Extended OrderFee(const OrderCosts& costs, double rate, Extended value);
 
 enum class PositionSide { Long, Short };

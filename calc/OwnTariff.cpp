@@ -2,12 +2,31 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace velmora {
 namespace {
 
-constexpr int kShareDecimals = 4;
-constexpr int kRoubleDecimals = 2;
+constexpr bool RowsInFieldOrder() {
+    for (std::size_t i = 0; i < kOwnTariffParts.size(); ++i) {
+        if (static_cast<std::size_t>(kOwnTariffParts[i].field) != i) return false;
+    }
+    return true;
+}
+static_assert(RowsInFieldOrder(), "the roster's rows in TariffField's order");
+
+// The rows' defaults are the tariff a default OwnTariff holds.
+constexpr bool DefaultsAgree() {
+    const OwnTariff tariff;
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        const std::int64_t units = std::visit(
+            [&tariff](auto member) { return std::int64_t{tariff.*member}; }, part.member);
+        if (units != part.byDefault) return false;
+    }
+    return true;
+}
+static_assert(DefaultsAgree(), "the roster's defaults are OwnTariff{}'s");
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -57,10 +76,6 @@ std::optional<std::int64_t> ReadUnits(std::string_view text, int decimals, std::
     return units;
 }
 
-PercentShare MaxShare(TariffField field) {
-    return field == TariffField::Broker ? kMaxBrokerShare : kMaxExchangeShare;
-}
-
 // Units of 10^-decimals as text, without trailing zeros.
 std::string UnitsText(std::int64_t units, int decimals, char separator) {
     std::int64_t unit = 1;
@@ -83,42 +98,86 @@ double NearestRate(PercentShare broker, PercentShare exchange) {
     return units / 1e6;
 }
 
+// Whether the part differs from what it would be if not given.
+bool IsGiven(const OwnTariff& tariff, const OwnTariffPart& part) {
+    const std::int64_t byDefault =
+        part.follows ? PartUnits(tariff, OwnTariffPartOf(*part.follows)) : part.byDefault;
+    return PartUnits(tariff, part) != byDefault;
+}
+
 }  // namespace
 
-std::string ShareErrorMessage(TariffField field) {
-    switch (field) {
-        case TariffField::Broker:
-            return "Комиссия брокера: число от 0 до 5 %, не больше 4 знаков после запятой";
-        case TariffField::Exchange:
-            return "Комиссия биржи: число от 0 до 1 %, не больше 4 знаков после запятой";
-        case TariffField::ExchangeExit:
-            return "Комиссия биржи при выходе: число от 0 до 1 %, "
-                   "не больше 4 знаков после запятой";
-        case TariffField::MinimumPerOrder:
-            return "Минимум за поручение: число от 0 до 10 000 ₽, "
-                   "не больше 2 знаков после запятой";
-        case TariffField::FixedPerOrder:
-            return "Плата за поручение: число от 0 до 10 000 ₽, "
-                   "не больше 2 знаков после запятой";
+const OwnTariffPart* OwnTariffPartNamed(std::string_view name) {
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        if (part.name == name) return &part;
     }
-    return {};
+    return nullptr;
+}
+
+std::int64_t PartUnits(const OwnTariff& tariff, const OwnTariffPart& part) {
+    return std::visit([&tariff](auto member) { return std::int64_t{tariff.*member}; }, part.member);
+}
+
+void SetPartUnits(OwnTariff& tariff, const OwnTariffPart& part, std::int64_t units) {
+    std::visit(
+        [&tariff, units](auto member) {
+            using Units = std::remove_reference_t<decltype(tariff.*member)>;
+            tariff.*member = static_cast<Units>(units);
+        },
+        part.member);
+}
+
+std::string PartText(const OwnTariff& tariff, const OwnTariffPart& part, char separator) {
+    return UnitsText(PartUnits(tariff, part), part.decimals, separator);
+}
+
+std::string ShareErrorMessage(TariffField field) {
+    return std::string(OwnTariffPartOf(field).message);
+}
+
+std::variant<std::int64_t, OwnTariffError> ReadPart(const OwnTariffPart& part,
+                                                    std::string_view text) {
+    const auto units = ReadUnits(text, part.decimals, part.max);
+    if (!units) return OwnTariffError{part.field, std::string(part.message)};
+    return *units;
 }
 
 std::variant<PercentShare, OwnTariffError> ReadShare(TariffField field, std::string_view text) {
-    const auto units = ReadUnits(text, kShareDecimals, MaxShare(field));
-    if (!units) return OwnTariffError{field, ShareErrorMessage(field)};
-    return static_cast<PercentShare>(*units);
+    auto read = ReadPart(OwnTariffPartOf(field), text);
+    if (auto* error = std::get_if<OwnTariffError>(&read)) return std::move(*error);
+    return static_cast<PercentShare>(std::get<std::int64_t>(read));
 }
 
 std::variant<Kopecks, OwnTariffError> ReadRoubles(TariffField field, std::string_view text) {
-    const auto units = ReadUnits(text, kRoubleDecimals, kMaxPerOrder);
-    if (!units) return OwnTariffError{field, ShareErrorMessage(field)};
-    return Kopecks{*units};
+    auto read = ReadPart(OwnTariffPartOf(field), text);
+    if (auto* error = std::get_if<OwnTariffError>(&read)) return std::move(*error);
+    return Kopecks{std::get<std::int64_t>(read)};
+}
+
+std::variant<OwnTariff, OwnTariffError> ParseOwnTariff(const OwnTariffTexts& texts) {
+    OwnTariff tariff;
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        const auto& text = texts[static_cast<std::size_t>(part.field)];
+        if (!text) {
+            // Rows come in their order, so the followed part is read already.
+            SetPartUnits(
+                tariff, part,
+                part.follows ? PartUnits(tariff, OwnTariffPartOf(*part.follows)) : part.byDefault);
+            continue;
+        }
+        auto read = ReadPart(part, *text);
+        if (auto* error = std::get_if<OwnTariffError>(&read)) return std::move(*error);
+        SetPartUnits(tariff, part, std::get<std::int64_t>(read));
+    }
+    return tariff;
 }
 
 std::variant<OwnTariff, OwnTariffError> ParseOwnTariff(std::string_view broker,
                                                        std::string_view exchange) {
-    return ParseOwnTariff(broker, exchange, exchange, "0", "0");
+    OwnTariffTexts texts;
+    texts[static_cast<std::size_t>(TariffField::Broker)] = std::string(broker);
+    texts[static_cast<std::size_t>(TariffField::Exchange)] = std::string(exchange);
+    return ParseOwnTariff(texts);
 }
 
 std::variant<OwnTariff, OwnTariffError> ParseOwnTariff(std::string_view broker,
@@ -126,32 +185,9 @@ std::variant<OwnTariff, OwnTariffError> ParseOwnTariff(std::string_view broker,
                                                        std::string_view exchangeExit,
                                                        std::string_view minimumPerOrder,
                                                        std::string_view fixedPerOrder) {
-    OwnTariff tariff;
-    const auto share = [](TariffField field, std::string_view text, PercentShare& into) {
-        auto read = ReadShare(field, text);
-        if (auto* error = std::get_if<OwnTariffError>(&read)) return std::optional(*error);
-        into = std::get<PercentShare>(read);
-        return std::optional<OwnTariffError>();
-    };
-    const auto roubles = [](TariffField field, std::string_view text, Kopecks& into) {
-        auto read = ReadRoubles(field, text);
-        if (auto* error = std::get_if<OwnTariffError>(&read)) return std::optional(*error);
-        into = std::get<Kopecks>(read);
-        return std::optional<OwnTariffError>();
-    };
-    if (auto error = share(TariffField::Broker, broker, tariff.broker)) return *error;
-    if (auto error = share(TariffField::Exchange, exchange, tariff.exchange)) return *error;
-    if (auto error = share(TariffField::ExchangeExit, exchangeExit, tariff.exchangeExit)) {
-        return *error;
-    }
-    if (auto error =
-            roubles(TariffField::MinimumPerOrder, minimumPerOrder, tariff.minimumPerOrder)) {
-        return *error;
-    }
-    if (auto error = roubles(TariffField::FixedPerOrder, fixedPerOrder, tariff.fixedPerOrder)) {
-        return *error;
-    }
-    return tariff;
+    return ParseOwnTariff(OwnTariffTexts{std::string(broker), std::string(exchange),
+                                         std::string(exchangeExit), std::string(minimumPerOrder),
+                                         std::string(fixedPerOrder)});
 }
 
 double OwnTariffRate(const OwnTariff& tariff) {
@@ -171,20 +207,23 @@ std::string RoublesText(Kopecks amount, char separator) {
 }
 
 std::string OwnTariffCaption(const OwnTariff& tariff) {
-    std::string caption = tariff.broker == 0
-                              ? std::string("Комиссии брокера нет")
-                              : "Комиссия брокера " + ShareText(tariff.broker, ',') + "%";
-    if (tariff.exchangeExit != tariff.exchange) {
-        caption += " + биржа " + ShareText(tariff.exchange, ',') + "%/" +
-                   ShareText(tariff.exchangeExit, ',') + "%";
-    } else if (tariff.exchange != kUsualExchangeShare) {
-        caption += " + биржа " + ShareText(tariff.exchange, ',') + "%";
+    std::array<bool, kOwnTariffParts.size()> shown{};
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        const bool given = part.caption.always || IsGiven(tariff, part);
+        shown[static_cast<std::size_t>(part.field)] =
+            shown[static_cast<std::size_t>(part.field)] || given;
+        // "биржа 0,01%/0,03%": the exit's piece reads only after the entry's.
+        if (given && part.follows) shown[static_cast<std::size_t>(*part.follows)] = true;
     }
-    if (tariff.minimumPerOrder != 0) {
-        caption += ", мин. " + RoublesText(tariff.minimumPerOrder, ',') + " ₽";
-    }
-    if (tariff.fixedPerOrder != 0) {
-        caption += ", фикс. " + RoublesText(tariff.fixedPerOrder, ',') + " ₽";
+    std::string caption;
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        if (!shown[static_cast<std::size_t>(part.field)]) continue;
+        if (!part.caption.whenZero.empty() && PartUnits(tariff, part) == 0) {
+            caption += part.caption.whenZero;
+            continue;
+        }
+        caption += std::string(part.caption.prefix) + PartText(tariff, part, ',') +
+                   std::string(part.caption.suffix);
     }
     return caption;
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "calc/Errors.h"
+#include "calc/FastPath.h"
 
 namespace velmora {
 namespace {
@@ -35,123 +36,46 @@ Extended EstimateQuantity(Extended price, Extended stop, Extended risk, const Or
     return within / perShare;
 }
 
-// LossAtStop's steps with the operators, whose faults are masked: the same
-// bits where no step faults, and a loss that is not finite where one does,
-// since from finite operands of these signs only an overflow faults and its
-// infinity never turns finite again. The checked steps are left for that case,
-// to meet the fault where it arises: each of them costs a clearing and a
-// reading of the fault flags, the dearest part of a press.
-Extended MaskedLossAtStop(Extended price, Extended stop, Extended quantity,
-                          const OrderCosts& costs) {
-    const bool perOrder = costs.HasPerOrderParts();
-    const auto leg = [&](Extended at, double rate, bool opening) {
-        const Extended value = at * quantity;
-        Extended fee = static_cast<Extended>(rate) * value;
-        if (perOrder) fee = (fee < costs.minimum ? costs.minimum : fee) + costs.fixed;
-        return opening ? value + fee : value - fee;
-    };
-    if (SideOfStop(price, stop) == PositionSide::Long) {
-        const Extended paid = leg(price, costs.entryRate, true);
-        return paid - leg(stop, costs.exitRate, false);
-    }
-    const Extended paid = leg(stop, costs.exitRate, true);
-    return paid - leg(price, costs.entryRate, false);
+// One order of `quantity` at `at` in the operations of `ops`: its value and
+// its fee, paid in on opening, kept back on closing.
+template <typename Ops>
+Extended Leg(Ops& ops, const OrderCosts& costs, Extended at, Extended rate, Extended quantity,
+             bool opening) {
+    const Extended value = ops.Mul(at, quantity);
+    const Extended fee = OrderFee(ops, costs, rate, value);
+    return opening ? ops.Add(value, fee) : ops.Sub(value, fee);
 }
 
-bool IsFinite(Extended x) {
-    return x - x == 0.0L;
-}
-
-// RewardAtTarget's steps, with the checked operations and OrderFee, or with
-// the operators and the same fee written out, whose faults are masked.
-struct CheckedSteps {
-    static Extended Add(Extended a, Extended b) { return velmora::Add(a, b); }
-    static Extended Sub(Extended a, Extended b) { return velmora::Sub(a, b); }
-    static Extended Mul(Extended a, Extended b) { return velmora::Mul(a, b); }
-    static Extended Fee(const OrderCosts& costs, double rate, Extended value) {
-        return OrderFee(costs, rate, value);
-    }
-};
-
-#ifndef VELMORA_SOFT_EXTENDED
-struct PlainSteps {
-    static Extended Add(Extended a, Extended b) { return a + b; }
-    static Extended Sub(Extended a, Extended b) { return a - b; }
-    static Extended Mul(Extended a, Extended b) { return a * b; }
-    static Extended Fee(const OrderCosts& costs, double rate, Extended value) {
-        const Extended share = static_cast<Extended>(rate) * value;
-        if (!costs.HasPerOrderParts()) return share;
-        return (share < costs.minimum ? costs.minimum : share) + costs.fixed;
-    }
-};
-#endif
-
-template <typename Steps>
-Extended RewardSteps(bool isLong, Extended price, Extended target, Extended quantity,
-                     const OrderCosts& costs) {
-    const auto leg = [&](Extended at, double rate, bool opening) {
-        const Extended value = Steps::Mul(at, quantity);
-        const Extended fee = Steps::Fee(costs, rate, value);
-        return opening ? Steps::Add(value, fee) : Steps::Sub(value, fee);
-    };
+// LossAtStop's steps in the operations of `ops`.
+template <typename Ops>
+Extended Loss(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended stop,
+              Extended quantity, Extended in, Extended out) {
     if (isLong) {
-        const Extended back = leg(target, costs.exitRate, false);
-        return Steps::Sub(back, leg(price, costs.entryRate, true));
+        const Extended paid = Leg(ops, costs, price, in, quantity, true);
+        return ops.Sub(paid, Leg(ops, costs, stop, out, quantity, false));
     }
-    const Extended back = leg(price, costs.entryRate, false);
-    return Steps::Sub(back, leg(target, costs.exitRate, true));
+    const Extended paid = Leg(ops, costs, stop, out, quantity, true);
+    return ops.Sub(paid, Leg(ops, costs, price, in, quantity, false));
 }
 
-}  // namespace
-
-PositionSide SideOfStop(Extended price, Extended stop) {
-    return stop < price ? PositionSide::Long : PositionSide::Short;
-}
-
-Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs) {
-    const auto leg = [&](Extended at, double rate, bool opening) {
-        const Extended value = Mul(at, quantity);
-        const Extended fee = OrderFee(costs, rate, value);
-        return opening ? Add(value, fee) : Sub(value, fee);
-    };
-    if (SideOfStop(price, stop) == PositionSide::Long) {
-        const Extended paid = leg(price, costs.entryRate, true);
-        return Sub(paid, leg(stop, costs.exitRate, false));
+// RewardAtTarget's steps in the operations of `ops`.
+template <typename Ops>
+Extended Reward(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended target,
+                Extended quantity, Extended in, Extended out) {
+    if (isLong) {
+        const Extended back = Leg(ops, costs, target, out, quantity, false);
+        return ops.Sub(back, Leg(ops, costs, price, in, quantity, true));
     }
-    const Extended paid = leg(stop, costs.exitRate, true);
-    return Sub(paid, leg(price, costs.entryRate, false));
+    const Extended back = Leg(ops, costs, price, in, quantity, false);
+    return ops.Sub(back, Leg(ops, costs, target, out, quantity, true));
 }
 
-Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
-                        const OrderCosts& costs) {
-    const bool isLong = side == PositionSide::Long;
-#ifndef VELMORA_SOFT_EXTENDED
-    // Seven checks of the flags cost more than the formula: one check for the
-    // run, and the checked run only to find which fault came first.
-    unchecked::Begin();
-    for (Extended* input : {&price, &target, &quantity}) unchecked::Pin(*input);
-    Extended reward = RewardSteps<PlainSteps>(isLong, price, target, quantity, costs);
-    unchecked::Pin(reward);
-    if (!unchecked::Faulted()) return reward;
-#endif
-    return RewardSteps<CheckedSteps>(isLong, price, target, quantity, costs);
-}
-
-PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
-                          const OrderCosts& costs) {
-    assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
-    // The signs that keep the masked losses' faults in sight.
-    assert(price >= 0.0L && stop >= 0.0L && costs.entryRate >= 0.0 && costs.exitRate >= 0.0 &&
-           costs.minimum >= 0.0L && costs.fixed >= 0.0L);
-    // One more than the most lots a scaled value can show: reaching it is the error.
-    const std::int64_t beyond = kMaxQuantity / lot + 1;
-    const Extended estimate =
-        EstimateQuantity(price, stop, risk, costs) / static_cast<Extended>(lot);
-    std::int64_t start = beyond;
-    if (estimate < static_cast<Extended>(beyond)) {
-        start = estimate > 0.0L ? static_cast<std::int64_t>(estimate) : 0;
-    }
-
+// The whole lots from `start` on, each loss in the operations of `ops`: lo
+// within the risk, hi past it, bracketed and then halved.
+template <typename Ops>
+PositionSize Search(Ops& ops, const OrderCosts& costs, bool isLong, Extended price, Extended stop,
+                    Extended risk, Extended in, Extended out, std::int64_t lot, std::int64_t start,
+                    std::int64_t beyond) {
     // lo within the risk (no lots always is), hi past it; each keeps its loss.
     std::int64_t lo = 0;
     std::int64_t hi = 0;
@@ -160,8 +84,7 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
     const auto within = [&](std::int64_t k, Extended& loss) {
         if (k == 0) return true;
         const Extended quantity = static_cast<Extended>(k * lot);
-        loss = MaskedLossAtStop(price, stop, quantity, costs);
-        if (!IsFinite(loss)) loss = LossAtStop(price, stop, quantity, costs);
+        loss = Loss(ops, costs, isLong, price, stop, quantity, in, out);
         return loss <= risk;
     };
     // From the estimate, steps that double until the answer is bracketed: one
@@ -207,6 +130,61 @@ PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int
         }
     }
     return {lo, lo * lot, lo > 0 ? loLoss : hiLoss};
+}
+
+}  // namespace
+
+// What the fast path pins of a size before it reads the flags.
+Extended& ResultValue(PositionSize& size) {
+    return size.loss;
+}
+
+PositionSide SideOfStop(Extended price, Extended stop) {
+    return stop < price ? PositionSide::Long : PositionSide::Short;
+}
+
+Extended LossAtStop(Extended price, Extended stop, Extended quantity, const OrderCosts& costs) {
+    fast::CheckedOps checked;
+    return Loss(checked, costs, SideOfStop(price, stop) == PositionSide::Long, price, stop,
+                quantity, costs.entryRate, costs.exitRate);
+}
+
+Extended RewardAtTarget(Extended price, Extended target, Extended quantity, PositionSide side,
+                        const OrderCosts& costs) {
+    const bool isLong = side == PositionSide::Long;
+    // Seven checks of the flags cost more than the formula.
+    return fast::UncheckedFirst(
+        [&costs, isLong](auto& ops, Extended p, Extended t, Extended q, Extended c_in,
+                         Extended c_out) {
+            return Reward(ops, costs, isLong, p, t, q, c_in, c_out);
+        },
+        price, target, quantity, static_cast<Extended>(costs.entryRate),
+        static_cast<Extended>(costs.exitRate));
+}
+
+PositionSize SizePosition(Extended price, Extended stop, Extended risk, std::int64_t lot,
+                          const OrderCosts& costs) {
+    assert(lot >= 1 && lot <= kMaxLot && !(stop == price));
+    // The signs that keep the masked losses' faults in sight.
+    assert(price >= 0.0L && stop >= 0.0L && costs.entryRate >= 0.0 && costs.exitRate >= 0.0 &&
+           costs.minimum >= 0.0L && costs.fixed >= 0.0L);
+    // One more than the most lots a scaled value can show: reaching it is the error.
+    const std::int64_t beyond = kMaxQuantity / lot + 1;
+    const Extended estimate =
+        EstimateQuantity(price, stop, risk, costs) / static_cast<Extended>(lot);
+    std::int64_t start = beyond;
+    if (estimate < static_cast<Extended>(beyond)) {
+        start = estimate > 0.0L ? static_cast<std::int64_t>(estimate) : 0;
+    }
+    const bool isLong = SideOfStop(price, stop) == PositionSide::Long;
+    // A check of the flags per loss would cost more than the loss: one check
+    // for the whole search, and the checked search only to meet the fault.
+    return fast::UncheckedFirst(
+        [&](auto& ops, Extended p, Extended x, Extended r, Extended c_in, Extended c_out) {
+            return Search(ops, costs, isLong, p, x, r, c_in, c_out, lot, start, beyond);
+        },
+        price, stop, risk, static_cast<Extended>(costs.entryRate),
+        static_cast<Extended>(costs.exitRate));
 }
 
 }  // namespace velmora

@@ -85,18 +85,25 @@ std::uint32_t Word(Input& in) {
     return word;
 }
 
-// An own tariff with any of its parts: the exit's share equal to the entry's
-// or not, a minimum and a fixed fee per order or none, each up to its top.
+// An own tariff with any of its parts, each up to its top: the required ones
+// always, each other one by its bit of `pick` from 0x40 down, a following
+// part left equal to the one it follows, the rest at their default.
 velmora::OwnTariff OwnTariffOf(Input& in, std::uint8_t pick) {
     velmora::OwnTariff t;
-    t.broker = static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxBrokerShare + 1));
-    t.exchange = static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxExchangeShare + 1));
-    t.exchangeExit =
-        pick & 0x40
-            ? static_cast<velmora::PercentShare>(Word(in) % (velmora::kMaxExchangeShare + 1))
-            : t.exchange;
-    if (pick & 0x20) t.minimumPerOrder = Word(in) % (velmora::kMaxPerOrder + 1);
-    if (pick & 0x10) t.fixedPerOrder = Word(in) % (velmora::kMaxPerOrder + 1);
+    unsigned bit = 0x40;
+    for (const velmora::OwnTariffPart& part : velmora::kOwnTariffParts) {
+        bool given = part.required;
+        if (!part.required) {
+            given = (pick & bit) != 0;
+            bit >>= 1;
+        }
+        if (given) {
+            velmora::SetPartUnits(t, part, Word(in) % (part.max + 1));
+        } else if (part.follows) {
+            velmora::SetPartUnits(t, part,
+                                  velmora::PartUnits(t, velmora::OwnTariffPartOf(*part.follows)));
+        }
+    }
     return t;
 }
 

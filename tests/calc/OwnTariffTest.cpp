@@ -12,6 +12,7 @@
 #include "calc/OwnTariff.h"
 #include "calc/TradeCalculator.h"
 #include "tests/calc/FakeFields.h"
+#include "tests/support/OwnTariffCases.h"
 
 namespace velmora {
 namespace {
@@ -472,6 +473,82 @@ TEST(OwnTariffParts, CaptionsAndSettingsTexts) {
         EXPECT_EQ(std::get<OwnTariff>(back), c.tariff) << "the settings texts read back";
     }
     EXPECT_EQ(RoublesText(150, ','), "1,5");
+}
+
+// The roster's rows carry the names the page, the module and the settings
+// file use; these are fixed, since kept tariffs and callers spell them so.
+TEST(OwnTariffRoster, NamesKeysAndOrderAreTheGivenOnes) {
+    struct Row {
+        TariffField field;
+        const char* name;
+        const char* key;
+        const char* label;
+    };
+    const Row rows[] = {
+        {TariffField::Broker, "broker", "BrokerPercent", "Комиссия брокера, %:"},
+        {TariffField::Exchange, "exchange", "ExchangePercent", "Комиссия биржи при входе, %:"},
+        {TariffField::ExchangeExit, "exchangeExit", "ExchangeExitPercent",
+         "Комиссия биржи при выходе, %:"},
+        {TariffField::MinimumPerOrder, "minimumPerOrder", "MinimumPerOrder",
+         "Минимум за поручение, ₽:"},
+        {TariffField::FixedPerOrder, "fixedPerOrder", "FixedPerOrder",
+         "Плата за поручение, ₽:"},
+    };
+    ASSERT_EQ(std::size(rows), kOwnTariffParts.size());
+    for (std::size_t i = 0; i < kOwnTariffParts.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const OwnTariffPart& part = kOwnTariffParts[i];
+        EXPECT_EQ(part.field, rows[i].field);
+        EXPECT_EQ(part.name, rows[i].name);
+        EXPECT_EQ(part.settingsKey, rows[i].key);
+        EXPECT_EQ(part.label, rows[i].label);
+        EXPECT_EQ(OwnTariffPartNamed(rows[i].name), &part);
+    }
+    EXPECT_EQ(OwnTariffPartNamed("Broker"), nullptr);
+    // Absent parts: the defaults, the exit following the entry it is given.
+    OwnTariffTexts entryOnly;
+    entryOnly[std::size_t(TariffField::Exchange)] = "0,03";
+    const auto parsed = ParseOwnTariff(entryOnly);
+    ASSERT_TRUE(std::holds_alternative<OwnTariff>(parsed));
+    EXPECT_EQ(std::get<OwnTariff>(parsed), (OwnTariff{0, 300, 300, 0, 0}));
+}
+
+// Each part's cases of the shared table, through the whole tariff with every
+// other part absent: what the part reads as, what it is written back as with
+// either separator, and which field and message a rejection names.
+TEST(OwnTariffRoster, EveryPartsTypedCasesOfTheSharedTable) {
+    const OwnTariffCases cases = ReadOwnTariffCases();
+    ASSERT_FALSE(cases.typed.empty()) << "no cases read from tests/data/own_tariff_parts.tsv";
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        SCOPED_TRACE(std::string(part.name));
+        ASSERT_EQ(cases.messages.count(std::string(part.name)), 1u);
+        EXPECT_EQ(part.message, cases.messages.at(std::string(part.name)));
+        EXPECT_EQ(ShareErrorMessage(part.field), cases.messages.at(std::string(part.name)));
+    }
+    for (const OwnTariffCase& c : cases.typed) {
+        SCOPED_TRACE(c.part + ": " + c.name + " '" + c.text + "'");
+        const OwnTariffPart* part = OwnTariffPartNamed(c.part);
+        ASSERT_NE(part, nullptr);
+        OwnTariffTexts texts;
+        texts[std::size_t(part->field)] = c.text;
+        const auto parsed = ParseOwnTariff(texts);
+        if (!c.units) {
+            ASSERT_TRUE(std::holds_alternative<OwnTariffError>(parsed));
+            EXPECT_EQ(std::get<OwnTariffError>(parsed).field, part->field);
+            EXPECT_EQ(std::get<OwnTariffError>(parsed).message, cases.messages.at(c.part));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<OwnTariff>(parsed))
+            << std::get<OwnTariffError>(parsed).message;
+        const OwnTariff& tariff = std::get<OwnTariff>(parsed);
+        EXPECT_EQ(PartUnits(tariff, *part), *c.units);
+        EXPECT_EQ(PartText(tariff, *part, ','), c.shown);
+        for (const char separator : {'.', ','}) {
+            const auto back = ReadPart(*part, PartText(tariff, *part, separator));
+            ASSERT_TRUE(std::holds_alternative<std::int64_t>(back));
+            EXPECT_EQ(std::get<std::int64_t>(back), *c.units);
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "tests/support/ErrorBoxAnswerer.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/OwnTariffCases.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/main/Unit1.h"
 #include "ui/tariffs/OwnTariffDialog.h"
@@ -25,6 +26,7 @@
 #include "ui/tariffs/Settings.h"
 
 using namespace velmora::ui;
+using velmora::TariffField;
 
 Q_DECLARE_METATYPE(velmora::OwnTariff)
 
@@ -34,11 +36,10 @@ QString ConfigFile() {
     return Settings::defaultPath();
 }
 
-void WriteConfig(const QByteArray& text) {
+[[nodiscard]] bool WriteConfig(const QByteArray& text) {
     QDir().mkpath(QFileInfo(ConfigFile()).absolutePath());
     QFile file(ConfigFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 QByteArray ReadConfig() {
@@ -72,15 +73,24 @@ QStringList StoredBrokers() {
     return brokers;
 }
 
-// Runs `fill` on the dialog as soon as the window opens it.
-void WhenDialogOpens(std::function<void(OwnTariffDialog*)> fill) {
-    QTimer::singleShot(0, qApp, [fill] {
+// Triggers `opener` and runs `fill` on the dialog as soon as the window opens
+// it. False when no dialog opened or a check inside `fill` failed, so that
+// QVERIFY(RunDialog(...)) ends the test there.
+[[nodiscard]] bool RunDialog(QAction* opener, const std::function<void(OwnTariffDialog*)>& fill) {
+    if (!opener) return false;
+    bool opened = false;
+    // Gone with the call, and with it a timer that found no dialog to fill.
+    QObject call;
+    QTimer::singleShot(0, &call, [&fill, &opened] {
         auto* dialog = qobject_cast<OwnTariffDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        if (!dialog) return;
+        opened = true;
         fill(dialog);
         // A dialog the filler left open is cancelled, so that the test goes on.
         if (dialog->isVisible()) dialog->reject();
     });
+    opener->trigger();
+    return opened && !QTest::currentTestFailed();
 }
 
 QList<QAction*> Only(QAction* action) {
@@ -122,7 +132,7 @@ class OwnTariffWindowTest : public QObject {
     Q_OBJECT
     MainWindowFixture form;
 
-    void makeForm() { QVERIFY(form.open()); }
+    [[nodiscard]] bool makeForm() { return form.open(); }
     // The menu's items while it is open, by name, top to bottom.
     QStringList openMenuNames() {
         form->openPopup(form->mapToGlobal(QPoint(0, 0)));
@@ -141,14 +151,31 @@ class OwnTariffWindowTest : public QObject {
         return bold;
     }
     QAction* own(int place) { return form->ownTariffs->item(place); }
-    void removeOwn(int place) {
+    // False when the menu has no removal item for the place.
+    [[nodiscard]] bool removeOwn(int place) {
         QAction* removal = nullptr;
         for (QAction* action : form->ownTariffs->removeMenu()->actions()) {
             if (action->objectName() == QString("RemoveOwn%1").arg(place)) removal = action;
         }
-        QVERIFY(removal);
+        if (!removal) return false;
         removal->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+    // "Свой тариф…" with `fill` run on its dialog.
+    [[nodiscard]] bool addThroughDialog(const std::function<void(OwnTariffDialog*)>& fill) {
+        return RunDialog(form->ownTariffs->addItem(), fill);
+    }
+    // Adds a tariff as the user does: each given part typed into its field,
+    // the start-up mark, OK; false unless the dialog took it.
+    [[nodiscard]] bool addOwn(const QList<QPair<TariffField, QString>>& parts,
+                              bool atStartup = false) {
+        return addThroughDialog([&](OwnTariffDialog* dialog) {
+            for (const auto& [part, text] : parts) TypeInto(dialog->field(part), text);
+            dialog->startup->setChecked(atStartup);
+            QTest::mouseClick(dialog->ok, Qt::LeftButton);
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->message->text()));
+        });
     }
 
   private slots:
@@ -178,13 +205,13 @@ class OwnTariffWindowTest : public QObject {
         QFETCH(int, brokerShare);
         QFETCH(int, exchangeShare);
         OwnTariffDialog dialog;
-        QCOMPARE(dialog.exchange->text(), QString("0,01"));
+        QCOMPARE(dialog.field(TariffField::Exchange)->text(), QString("0,01"));
         QVERIFY(!dialog.startup->isChecked());
         QCOMPARE(dialog.startup->text(), QString("При запуске"));
         QCOMPARE(dialog.ok->text(), QString("OK"));
         dialog.show();
-        TypeInto(dialog.broker, broker);
-        if (!exchange.isEmpty()) TypeInto(dialog.exchange, exchange);
+        TypeInto(dialog.field(TariffField::Broker), broker);
+        if (!exchange.isEmpty()) TypeInto(dialog.field(TariffField::Exchange), exchange);
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
@@ -219,15 +246,17 @@ class OwnTariffWindowTest : public QObject {
         ErrorBoxAnswerer boxes;
         OwnTariffDialog dialog;
         dialog.show();
-        TypeInto(dialog.broker, broker);
-        TypeInto(dialog.exchange, exchange);
+        TypeInto(dialog.field(TariffField::Broker), broker);
+        TypeInto(dialog.field(TariffField::Exchange), exchange);
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.message->text(), message);
         QVERIFY(dialog.message->isVisible());
-        QLineEdit* bad = brokerBad ? dialog.broker : dialog.exchange;
-        QLineEdit* good = brokerBad ? dialog.exchange : dialog.broker;
+        QLineEdit* bad =
+            brokerBad ? dialog.field(TariffField::Broker) : dialog.field(TariffField::Exchange);
+        QLineEdit* good =
+            brokerBad ? dialog.field(TariffField::Exchange) : dialog.field(TariffField::Broker);
         QVERIFY(OwnTariffDialog::isMarked(bad));
         QVERIFY(!OwnTariffDialog::isMarked(good));
         QVERIFY(bad->palette().color(QPalette::Base) != good->palette().color(QPalette::Base));
@@ -242,13 +271,12 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void cancelSavesNothing() {
-        makeForm();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,25");
+        QVERIFY(makeForm());
+        QVERIFY(addThroughDialog([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->field(TariffField::Broker), "0,25");
             dialog->startup->setChecked(true);
             QTest::mouseClick(dialog->cancel, Qt::LeftButton);
-        });
-        form->ownTariffs->addItem()->trigger();
+        }));
         QVERIFY(!QFileInfo::exists(ConfigFile()));
         QVERIFY(form->ownTariffs->items().empty());
         QCOMPARE(form->calculator().Commission(), 0.001);
@@ -256,28 +284,22 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void badInputInTheWindowsDialogSavesNothingAndShowsNoErrorBox() {
-        makeForm();
+        QVERIFY(makeForm());
         ErrorBoxAnswerer boxes;
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "9");
+        QVERIFY(addThroughDialog([](OwnTariffDialog* dialog) {
+            TypeInto(dialog->field(TariffField::Broker), "9");
             QTest::mouseClick(dialog->ok, Qt::LeftButton);
             QVERIFY(dialog->isVisible());
             QVERIFY(!QFileInfo::exists(ConfigFile()));
-        });
-        form->ownTariffs->addItem()->trigger();
+        }));
         QCOMPARE(boxes.shown, 0);
         QVERIFY(!QFileInfo::exists(ConfigFile()));
         QVERIFY(form->ownTariffs->items().empty());
     }
 
     void anAddedTariffIsInForceBoldSavedAndFoundAgain() {
-        makeForm();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,25");
-            TypeInto(dialog->exchange, "0,03");
-            QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        form->ownTariffs->addItem()->trigger();
+        QVERIFY(makeForm());
+        QVERIFY(addOwn({{TariffField::Broker, "0,25"}, {TariffField::Exchange, "0,03"}}));
         QVERIFY(own(1));
         QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25% + биржа 0,03%"));
         QCOMPARE(form->calculator().Commission(), 0.0028);
@@ -295,7 +317,7 @@ class OwnTariffWindowTest : public QObject {
         QVERIFY2(!file.contains("StartupTariff"), "not ticked for start-up");
 
         // Started again: the tariff is there, and the first option in force.
-        makeForm();
+        QVERIFY(makeForm());
         QVERIFY(own(1));
         QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,25% + биржа 0,03%"));
         QCOMPARE(form->calculator().Commission(), 0.001);
@@ -303,16 +325,11 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void aTariffTickedForStartUpIsInForceAtTheNextStart() {
-        makeForm();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,1");
-            dialog->startup->setChecked(true);
-            QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        form->ownTariffs->addItem()->trigger();
+        QVERIFY(makeForm());
+        QVERIFY(addOwn({{TariffField::Broker, "0,1"}}, true));
         QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
                  QString("Own1"));
-        makeForm();
+        QVERIFY(makeForm());
         QCOMPARE(form->calculator().Commission(), 0.0011);
         QCOMPARE(form->Popup1->defaultAction(), own(1));
         QCOMPARE(boldItems(), Only(own(1)));
@@ -321,13 +338,13 @@ class OwnTariffWindowTest : public QObject {
     void menuWithNoneOneAndEightOwnTariffs() {
         const QStringList head = {"N0011", "N1", "N0091", "N0051", "N0031", "N0001"};
         const QStringList tail = {"N2", "N6", "N4", "N3", "N5"};
-        makeForm();
+        QVERIFY(makeForm());
         QCOMPARE(openMenuNames(), head + QStringList{"OwnTariffAdd"} + tail);
         QCOMPARE(form->ownTariffs->addItem()->text(), QString("Свой тариф…"));
         QVERIFY(form->ownTariffs->addItem()->isEnabled());
 
-        WriteConfig(Tariffs({"0.25"}));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.25"})));
+        QVERIFY(makeForm());
         QCOMPARE(openMenuNames(), head +
                                       QStringList({"Own1", "OwnTariffAdd", "OwnTariffEditItem",
                                                    "OwnTariffRemoveItem"}) +
@@ -341,8 +358,8 @@ class OwnTariffWindowTest : public QObject {
             eight << QString("0.%1").arg(i);
             names << QString("Own%1").arg(i);
         }
-        WriteConfig(Tariffs(eight));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs(eight)));
+        QVERIFY(makeForm());
         QCOMPARE(openMenuNames(),
                  head + names +
                      QStringList({"OwnTariffAdd", "OwnTariffEditItem", "OwnTariffRemoveItem"}) +
@@ -356,8 +373,8 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void choosingMovesTheBoldMarkAndTheRate() {
-        WriteConfig(Tariffs({"0.25", "1.5", "0"}));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.25", "1.5", "0"})));
+        QVERIFY(makeForm());
         struct Case {
             std::function<QAction*()> item;
             double rate;
@@ -379,8 +396,8 @@ class OwnTariffWindowTest : public QObject {
 
     void theChosenOwnItemIsDrawnBold() {
         // Captions that differ in one digit only: the bold one carries more ink.
-        WriteConfig(Tariffs({"0.25", "0.26"}));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.25", "0.26"})));
+        QVERIFY(makeForm());
         const auto inks = [&] {
             form->openPopup(QPoint(0, 0));
             [&] { QVERIFY(QTest::qWaitForWindowExposed(form->Popup1)); }();
@@ -409,10 +426,10 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void removal() {
-        WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own3"));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own3")));
+        QVERIFY(makeForm());
         QCOMPARE(form->Popup1->defaultAction(), own(3));
-        removeOwn(1);
+        QVERIFY(removeOwn(1));
         // The third moved up to second place, still in force and at start-up.
         QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,2%"));
         QCOMPARE(own(2)->text(), QString("Комиссия брокера 0,3%"));
@@ -423,15 +440,15 @@ class OwnTariffWindowTest : public QObject {
         QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
                  QString("Own2"));
 
-        removeOwn(2);  // the one in force: the first option takes over
+        QVERIFY(removeOwn(2));  // the one in force: the first option takes over
         QCOMPARE(form->calculator().Commission(), 0.001);
         QCOMPARE(boldItems(), Only(form->N0091));
         QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).contains("StartupTariff"), false);
-        removeOwn(1);
+        QVERIFY(removeOwn(1));
         QCOMPARE(openMenuNames().contains("OwnTariffRemoveItem"), false);
         QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("Tariffs/size").toInt(), 0);
 
-        makeForm();
+        QVERIFY(makeForm());
         QVERIFY(form->ownTariffs->items().empty());
         QCOMPARE(form->calculator().Commission(), 0.001);
     }
@@ -467,8 +484,8 @@ class OwnTariffWindowTest : public QObject {
         QFETCH(double, rate);
         QStringList eight;
         for (int i = 1; i <= 8; ++i) eight << QString("0.0%1").arg(i);
-        WriteConfig(Tariffs(eight, key));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs(eight, key)));
+        QVERIFY(makeForm());
         QCOMPARE(form->calculator().Commission(), rate);
         QCOMPARE(form->Popup1->defaultAction()->objectName(), item);
         const QList<QAction*> bold = boldItems();
@@ -500,8 +517,8 @@ class OwnTariffWindowTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, items);
         QFETCH(QString, inForce);
-        WriteConfig(content);
-        makeForm();
+        QVERIFY(WriteConfig(content));
+        QVERIFY(makeForm());
         QStringList names;
         for (const auto& entry : form->ownTariffs->items()) names << entry.action->objectName();
         QCOMPARE(names, items);
@@ -518,15 +535,12 @@ class OwnTariffWindowTest : public QObject {
         QVERIFY(block.open(QIODevice::WriteOnly));
         block.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
-        makeForm();
+        QVERIFY(makeForm());
         ErrorBoxAnswerer boxes;
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,2");
-            QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        form->ownTariffs->addItem()->trigger();
+        const bool added = addOwn({{TariffField::Broker, "0,2"}});
         qputenv("XDG_CONFIG_HOME", saved);
         QFile::remove(blocked);
+        QVERIFY(added);
         QVERIFY(own(1));
         QCOMPARE(form->calculator().Commission(), 0.0021);
         QCOMPARE(boxes.shown, 0);
@@ -591,14 +605,16 @@ class OwnTariffWindowTest : public QObject {
         QFETCH(QStringList, texts);
         QFETCH(velmora::OwnTariff, tariff);
         OwnTariffDialog dialog;
-        QVERIFY(dialog.broker->text().isEmpty());
-        QCOMPARE(dialog.exchange->text(), QString("0,01"));
-        QCOMPARE(dialog.exchangeExit->text(), QString("0,01"));
-        QCOMPARE(dialog.minimumPerOrder->text(), QString("0"));
-        QCOMPARE(dialog.fixedPerOrder->text(), QString("0"));
+        QVERIFY(dialog.field(TariffField::Broker)->text().isEmpty());
+        QCOMPARE(dialog.field(TariffField::Exchange)->text(), QString("0,01"));
+        QCOMPARE(dialog.field(TariffField::ExchangeExit)->text(), QString("0,01"));
+        QCOMPARE(dialog.field(TariffField::MinimumPerOrder)->text(), QString("0"));
+        QCOMPARE(dialog.field(TariffField::FixedPerOrder)->text(), QString("0"));
         dialog.show();
-        QLineEdit* const fields[] = {dialog.broker, dialog.exchange, dialog.exchangeExit,
-                                     dialog.minimumPerOrder, dialog.fixedPerOrder};
+        QLineEdit* const fields[] = {
+            dialog.field(TariffField::Broker), dialog.field(TariffField::Exchange),
+            dialog.field(TariffField::ExchangeExit), dialog.field(TariffField::MinimumPerOrder),
+            dialog.field(TariffField::FixedPerOrder)};
         for (int i = 0; i < 5; ++i) {
             if (!texts[i].isEmpty()) TypeInto(fields[i], texts[i]);
         }
@@ -610,21 +626,21 @@ class OwnTariffWindowTest : public QObject {
     void theExitFollowsTheEntryUntilTypedInto() {
         OwnTariffDialog dialog;
         dialog.show();
-        TypeInto(dialog.exchange, "0");
-        QCOMPARE(dialog.exchangeExit->text(), QString("0"));
-        TypeInto(dialog.exchangeExit, "0,03");
-        TypeInto(dialog.exchange, "0,015");
-        QCOMPARE(dialog.exchangeExit->text(), QString("0,03"));
+        TypeInto(dialog.field(TariffField::Exchange), "0");
+        QCOMPARE(dialog.field(TariffField::ExchangeExit)->text(), QString("0"));
+        TypeInto(dialog.field(TariffField::ExchangeExit), "0,03");
+        TypeInto(dialog.field(TariffField::Exchange), "0,015");
+        QCOMPARE(dialog.field(TariffField::ExchangeExit)->text(), QString("0,03"));
         // Opened on a tariff with an exit of its own, the exit stays put.
         OwnTariffDialog edit(kMakerTaker, false);
         edit.show();
-        TypeInto(edit.exchange, "0,01");
-        QCOMPARE(edit.exchangeExit->text(), QString("0,03"));
+        TypeInto(edit.field(TariffField::Exchange), "0,01");
+        QCOMPARE(edit.field(TariffField::ExchangeExit)->text(), QString("0,03"));
         // One paid alike both ways goes on following.
         OwnTariffDialog alike(velmora::OwnTariff{500, 100}, false);
         alike.show();
-        TypeInto(alike.exchange, "0,02");
-        QCOMPARE(alike.exchangeExit->text(), QString("0,02"));
+        TypeInto(alike.field(TariffField::Exchange), "0,02");
+        QCOMPARE(alike.field(TariffField::ExchangeExit)->text(), QString("0,02"));
     }
 
     void dialogNamesTheBadNewField_data() {
@@ -659,15 +675,17 @@ class OwnTariffWindowTest : public QObject {
         ErrorBoxAnswerer boxes;
         OwnTariffDialog dialog;
         dialog.show();
-        TypeInto(dialog.broker, "0,05");
+        TypeInto(dialog.field(TariffField::Broker), "0,05");
         QLineEdit* bad = dialog.field(velmora::TariffField(part));
         Retype(bad, text);
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.message->text(), message);
         QVERIFY(dialog.message->isVisible());
-        for (QLineEdit* field : {dialog.broker, dialog.exchange, dialog.exchangeExit,
-                                 dialog.minimumPerOrder, dialog.fixedPerOrder}) {
+        for (QLineEdit* field :
+             {dialog.field(TariffField::Broker), dialog.field(TariffField::Exchange),
+              dialog.field(TariffField::ExchangeExit), dialog.field(TariffField::MinimumPerOrder),
+              dialog.field(TariffField::FixedPerOrder)}) {
             QCOMPARE(OwnTariffDialog::isMarked(field), field == bad);
         }
         QCOMPARE(dialog.focusWidget(), bad);
@@ -679,33 +697,84 @@ class OwnTariffWindowTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // Each part's cases of the shared table typed into a new tariff's dialog,
+    // every other field as the dialog offers it.
+    void everyPartsTypedCasesThroughTheDialog_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("units");  // -1: rejected
+        QTest::addColumn<QString>("message");
+        const OwnTariffCases cases = ReadOwnTariffCases();
+        QVERIFY2(!cases.typed.empty(), "no cases read from tests/data/own_tariff_parts.tsv");
+        for (const OwnTariffCase& c : cases.typed) {
+            QTest::newRow((c.part + ": " + c.name).c_str())
+                << QString::fromStdString(c.part) << QString::fromStdString(c.text)
+                << qint64(c.units.value_or(-1))
+                << QString::fromStdString(cases.messages.at(c.part));
+        }
+    }
+    void everyPartsTypedCasesThroughTheDialog() {
+        QFETCH(QString, part);
+        QFETCH(QString, text);
+        QFETCH(qint64, units);
+        QFETCH(QString, message);
+        const velmora::OwnTariffPart* named = velmora::OwnTariffPartNamed(part.toStdString());
+        QVERIFY(named);
+        ErrorBoxAnswerer boxes;
+        OwnTariffDialog dialog;
+        dialog.show();
+        // The fields a new tariff leaves empty get their default's text.
+        for (const velmora::OwnTariffPart& other : velmora::kOwnTariffParts) {
+            if (other.blankWhenNew && &other != named) {
+                TypeInto(dialog.field(other.field),
+                         QString::fromStdString(PartText(velmora::OwnTariff{}, other, ',')));
+            }
+        }
+        QLineEdit* field = dialog.field(named->field);
+        QCOMPARE(field->objectName(), part);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // Key by key with its text, since QTest's own clicks know ASCII only ("₽").
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(field->text(), text);
+        QTest::mouseClick(dialog.ok, Qt::LeftButton);
+        QCOMPARE(boxes.shown, 0);
+        if (units >= 0) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(velmora::PartUnits(dialog.tariff(), *named), units);
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.message->text(), message);
+        QVERIFY(OwnTariffDialog::isMarked(field));
+        QCOMPARE(dialog.focusWidget(), field);
+    }
+
     void theEarliestBadFieldIsNamed() {
         OwnTariffDialog dialog;
         dialog.show();
-        TypeInto(dialog.broker, "0,05");
-        TypeInto(dialog.minimumPerOrder, "x");
-        TypeInto(dialog.exchangeExit, "2");
+        TypeInto(dialog.field(TariffField::Broker), "0,05");
+        TypeInto(dialog.field(TariffField::MinimumPerOrder), "x");
+        TypeInto(dialog.field(TariffField::ExchangeExit), "2");
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
-        QVERIFY(OwnTariffDialog::isMarked(dialog.exchangeExit));
+        QVERIFY(OwnTariffDialog::isMarked(dialog.field(TariffField::ExchangeExit)));
         // Mended, the next one is named and the first loses its mark.
-        TypeInto(dialog.exchangeExit, "0,03");
+        TypeInto(dialog.field(TariffField::ExchangeExit), "0,03");
         QTest::mouseClick(dialog.ok, Qt::LeftButton);
-        QVERIFY(!OwnTariffDialog::isMarked(dialog.exchangeExit));
-        QVERIFY(OwnTariffDialog::isMarked(dialog.minimumPerOrder));
+        QVERIFY(!OwnTariffDialog::isMarked(dialog.field(TariffField::ExchangeExit)));
+        QVERIFY(OwnTariffDialog::isMarked(dialog.field(TariffField::MinimumPerOrder)));
         QVERIFY(dialog.message->text().startsWith("Минимум за поручение"));
         QVERIFY(dialog.isVisible());
     }
 
     void anAddedTariffWithAMinimumGivesTheExactLevels() {
-        makeForm();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,05");
-            TypeInto(dialog->exchange, "0");
-            TypeInto(dialog->exchangeExit, "0,03");
-            TypeInto(dialog->minimumPerOrder, "50");
-            QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        form->ownTariffs->addItem()->trigger();
+        QVERIFY(makeForm());
+        QVERIFY(addOwn({{TariffField::Broker, "0,05"},
+                        {TariffField::Exchange, "0"},
+                        {TariffField::ExchangeExit, "0,03"},
+                        {TariffField::MinimumPerOrder, "50"}}));
         QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
         QCOMPARE(boldItems(), Only(own(1)));
         showsTheWorkedExampleLevelsAndTargets();
@@ -714,37 +783,36 @@ class OwnTariffWindowTest : public QObject {
         QCOMPARE(Stored("MinimumPerOrder"), QStringList{"50"});
         QCOMPARE(Stored("FixedPerOrder"), QStringList{"0"});
         // Started again and chosen: the same tariff, the same levels.
-        makeForm();
+        QVERIFY(makeForm());
         QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
         own(1)->trigger();
         showsTheWorkedExampleLevelsAndTargets();
     }
 
     void editingTheTariffInForceReplacesItEverywhere() {
-        WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own2"));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.1", "0.2", "0.3"}, "Own2")));
+        QVERIFY(makeForm());
         QCOMPARE(openMenuNames().contains("OwnTariffEditItem"), true);
         QCOMPARE(form->ownTariffs->editMenu()->title(), QString("Изменить свой тариф"));
         QCOMPARE(editItem(2)->text(), QString("Комиссия брокера 0,2%…"));
         QCOMPARE(boldItems(), Only(own(2)));
         bool opened = false;
-        WhenDialogOpens([&opened](OwnTariffDialog* dialog) {
+        QVERIFY(RunDialog(editItem(2), [&opened](OwnTariffDialog* dialog) {
             opened = true;
             // Filled with the tariff and its start-up mark.
-            QCOMPARE(dialog->broker->text(), QString("0,2"));
-            QCOMPARE(dialog->exchange->text(), QString("0,01"));
-            QCOMPARE(dialog->exchangeExit->text(), QString("0,01"));
-            QCOMPARE(dialog->minimumPerOrder->text(), QString("0"));
-            QCOMPARE(dialog->fixedPerOrder->text(), QString("0"));
+            QCOMPARE(dialog->field(TariffField::Broker)->text(), QString("0,2"));
+            QCOMPARE(dialog->field(TariffField::Exchange)->text(), QString("0,01"));
+            QCOMPARE(dialog->field(TariffField::ExchangeExit)->text(), QString("0,01"));
+            QCOMPARE(dialog->field(TariffField::MinimumPerOrder)->text(), QString("0"));
+            QCOMPARE(dialog->field(TariffField::FixedPerOrder)->text(), QString("0"));
             QVERIFY(dialog->startup->isChecked());
-            TypeInto(dialog->broker, "0,05");
-            TypeInto(dialog->exchange, "0");
-            TypeInto(dialog->exchangeExit, "0,03");
-            TypeInto(dialog->minimumPerOrder, "50");
+            TypeInto(dialog->field(TariffField::Broker), "0,05");
+            TypeInto(dialog->field(TariffField::Exchange), "0");
+            TypeInto(dialog->field(TariffField::ExchangeExit), "0,03");
+            TypeInto(dialog->field(TariffField::MinimumPerOrder), "50");
             dialog->startup->setChecked(false);
             QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        editItem(2)->trigger();
+        }));
         QVERIFY(opened);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // In its place in the menu, both submenus and the file; still in force.
@@ -764,22 +832,21 @@ class OwnTariffWindowTest : public QObject {
         showsTheWorkedExampleLevelsAndTargets();
         // The start-up mark was cleared: the next start is under the first option.
         QVERIFY(!QSettings(ConfigFile(), QSettings::IniFormat).contains("StartupTariff"));
-        makeForm();
+        QVERIFY(makeForm());
         QCOMPARE(boldItems(), Only(form->N0091));
         QCOMPARE(own(2)->text(), QString(kMakerTakerCaption));
     }
 
     void editingAnotherTariffLeavesTheChoiceAndCanMarkItForStartUp() {
-        WriteConfig(Tariffs({"0.1", "0.2"}));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.1", "0.2"})));
+        QVERIFY(makeForm());
         own(1)->trigger();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
+        QVERIFY(RunDialog(editItem(2), [](OwnTariffDialog* dialog) {
             QVERIFY(!dialog->startup->isChecked());
-            TypeInto(dialog->fixedPerOrder, "1,5");
+            TypeInto(dialog->field(TariffField::FixedPerOrder), "1,5");
             dialog->startup->setChecked(true);
             QTest::mouseClick(dialog->ok, Qt::LeftButton);
-        });
-        editItem(2)->trigger();
+        }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(own(2)->text(),
                  QString("Комиссия брокера 0,2%, фикс. 1,5 ₽"));
@@ -788,27 +855,25 @@ class OwnTariffWindowTest : public QObject {
         QCOMPARE(Stored("FixedPerOrder"), QStringList({"", "1.5"}));
         QCOMPARE(QSettings(ConfigFile(), QSettings::IniFormat).value("StartupTariff").toString(),
                  QString("Own2"));
-        makeForm();
+        QVERIFY(makeForm());
         QCOMPARE(boldItems(), Only(own(2)));
         QCOMPARE(form->calculator().Commission(), 0.0021);
     }
 
     void cancelledOrRefusedEditsChangeNothing() {
-        WriteConfig(Tariffs({"0.1", "0.2"}, "Own1"));
-        makeForm();
+        QVERIFY(WriteConfig(Tariffs({"0.1", "0.2"}, "Own1")));
+        QVERIFY(makeForm());
         ErrorBoxAnswerer boxes;
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->broker, "0,05");
+        QVERIFY(RunDialog(editItem(1), [](OwnTariffDialog* dialog) {
+            TypeInto(dialog->field(TariffField::Broker), "0,05");
             dialog->startup->setChecked(false);
             QTest::mouseClick(dialog->cancel, Qt::LeftButton);
-        });
-        editItem(1)->trigger();
-        WhenDialogOpens([](OwnTariffDialog* dialog) {
-            TypeInto(dialog->minimumPerOrder, "20000");
+        }));
+        QVERIFY(RunDialog(editItem(2), [](OwnTariffDialog* dialog) {
+            TypeInto(dialog->field(TariffField::MinimumPerOrder), "20000");
             QTest::mouseClick(dialog->ok, Qt::LeftButton);
             QVERIFY(dialog->isVisible());
-        });
-        editItem(2)->trigger();
+        }));
         QCOMPARE(boxes.shown, 0);
         QCOMPARE(ReadConfig(), Tariffs({"0.1", "0.2"}, "Own1"));
         QCOMPARE(own(1)->text(), QString("Комиссия брокера 0,1%"));
@@ -818,9 +883,9 @@ class OwnTariffWindowTest : public QObject {
     }
 
     void choosingATariffWithPartsMovesTheMarkAndTheLevels() {
-        WriteConfig("[Tariffs]\n" + EntryWithParts(1, "0.05", "0", "0.03", "50", "0") +
-                    "2\\BrokerPercent=0.25\n2\\ExchangePercent=0.03\nsize=2\n");
-        makeForm();
+        QVERIFY(WriteConfig("[Tariffs]\n" + EntryWithParts(1, "0.05", "0", "0.03", "50", "0") +
+                            "2\\BrokerPercent=0.25\n2\\ExchangePercent=0.03\nsize=2\n"));
+        QVERIFY(makeForm());
         QCOMPARE(own(1)->text(), QString(kMakerTakerCaption));
         own(1)->trigger();
         QCOMPARE(boldItems(), Only(own(1)));
@@ -842,8 +907,8 @@ class OwnTariffWindowTest : public QObject {
         const QByteArray content = "[General]\nStartupTariff=Own2\n[Tariffs]\n" +
                                    EntryWithParts(1, "0.05", "0", "0.03", "fifty", "0") +
                                    EntryWithParts(2, "0.05", "0", "0.03", "50", "0") + "size=2\n";
-        WriteConfig(content);
-        makeForm();
+        QVERIFY(WriteConfig(content));
+        QVERIFY(makeForm());
         QStringList names;
         for (const auto& entry : form->ownTariffs->items()) names << entry.action->objectName();
         QCOMPARE(names, QStringList{"Own2"});

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "tests/support/OwnTariffCases.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "ui/tariffs/Settings.h"
 
@@ -449,6 +450,53 @@ class SettingsTest : public QObject {
         Settings settings;
         settings.load();
         QCOMPARE(GoodTariffs(settings), (std::vector<OwnTariff>{{500, 0, 300, 5000, 150}}));
+    }
+
+    // Each part's value as an entry of the file holds it, beside the other
+    // parts written as the program writes a default tariff: the value read, or
+    // the entry ignored and the file left as it was.
+    void everyPartsStoredCasesOfTheSharedTable_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("units");  // -1: the entry is ignored
+        const OwnTariffCases cases = ReadOwnTariffCases();
+        QVERIFY2(!cases.stored.empty(), "no cases read from tests/data/own_tariff_parts.tsv");
+        for (const OwnTariffCase& c : cases.stored) {
+            QTest::newRow((c.part + ": " + c.name).c_str())
+                << QString::fromStdString(c.part) << QString::fromStdString(c.text)
+                << qint64(c.units.value_or(-1));
+        }
+    }
+    void everyPartsStoredCasesOfTheSharedTable() {
+        QFETCH(QString, part);
+        QFETCH(QString, text);
+        QFETCH(qint64, units);
+        const velmora::OwnTariffPart* named = velmora::OwnTariffPartNamed(part.toStdString());
+        QVERIFY(named);
+        QByteArray file = "[Tariffs]\n";
+        for (const velmora::OwnTariffPart& other : velmora::kOwnTariffParts) {
+            const QByteArray value =
+                &other == named ? text.toUtf8()
+                                : QByteArray::fromStdString(PartText(OwnTariff{}, other, '.'));
+            file += "1\\" + QByteArray::fromStdString(std::string(other.settingsKey)) + "=" +
+                    value + "\n";
+        }
+        file += "size=1\n";
+        WriteAll(path, file);
+        Settings settings;
+        StderrCapture err;
+        settings.load();
+        QCOMPARE(settings.places().size(), std::size_t(1));
+        const std::optional<OwnTariff>& tariff = settings.places()[0].tariff;
+        if (units < 0) {
+            QVERIFY2(!tariff, file.constData());
+            QVERIFY(err.text().contains("tariff 1 ignored"));
+            QCOMPARE(ReadAll(path), file);
+            return;
+        }
+        QVERIFY2(tariff, file.constData());
+        QCOMPARE(velmora::PartUnits(*tariff, *named), units);
+        QCOMPARE(err.text(), QByteArray());
     }
 
     void replacingKeepsThePlaceAndMovesTheStartupMark() {

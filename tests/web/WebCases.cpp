@@ -209,12 +209,12 @@ std::string Session(Generator& g, const std::vector<std::string>& fields) {
             calc.selectOption(item);
             step("[\"option\"," + Json(item) + "]", Json(calc.option()));
         } else {
-            velmora::web::OwnTariffTexts parts;
+            velmora::OwnTariffTexts parts;
             std::string given;
-            for (const auto& part : velmora::web::kOwnTariffParts) {
+            for (const auto& part : velmora::kOwnTariffParts) {
                 if (g.chance(20)) continue;
                 const std::string text = g.share();
-                parts.*part.text = text;
+                parts[static_cast<std::size_t>(part.field)] = text;
                 given += (given.empty() ? "" : ",") + Json(part.name) + ":" + Json(text);
             }
             const auto rejection = calc.selectOwnTariff(parts);

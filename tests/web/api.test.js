@@ -383,6 +383,35 @@ test('the tariff\'s caption, the position\'s side and its loss, as the menu, the
   assert.equal(sizing.lossNote(), 'Один лот теряет больше риска: показан убыток одного лота');
 });
 
+test('own tariffs: the README\'s example with every part, its rows and its reading', async (t) => {
+  const velmora = await loadModule();
+  assert.deepEqual(velmora.ownTariffParts().map((row) => [row.name, row.label, row.follows, row.required, row.newText]), [
+    ['broker', 'Комиссия брокера, %:', '', true, ''],
+    ['exchange', 'Комиссия биржи при входе, %:', '', true, '0,01'],
+    ['exchangeExit', 'Комиссия биржи при выходе, %:', 'exchange', false, '0,01'],
+    ['minimumPerOrder', 'Минимум за поручение, ₽:', '', false, '0'],
+    ['fixedPerOrder', 'Плата за поручение, ₽:', '', false, '0'],
+  ]);
+  const parts = { broker: '0,05', exchange: '0', exchangeExit: '0.030', minimumPerOrder: '50,00' };
+  assert.deepEqual(velmora.readOwnTariff(parts), {
+    texts: { broker: '0,05', exchange: '0', exchangeExit: '0,03', minimumPerOrder: '50', fixedPerOrder: '0' },
+    caption: 'Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 50 ₽',
+  });
+  assert.deepEqual(velmora.readOwnTariff({ broker: '0,05', exchangeExit: '2' }),
+    { part: 'exchangeExit', message: 'Комиссия биржи при выходе: число от 0 до 1 %, не больше 4 знаков после запятой' });
+  assert.throws(() => velmora.readOwnTariff({ minimumPerOrder: 50 }), /minimumPerOrder' is not a text/);
+  // Entry 100, quantity 10: the order pays its minimum of 50 both ways, so
+  // 10 L - 50 = 1050 and 10 S + 50 = 950.
+  const calc = await russian(t);
+  assert.equal(calc.selectOwnTariff(parts), null);
+  assert.equal(calc.tariffCaption(), 'Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 50 ₽');
+  type(calc, { price: '100', vol: '10' });
+  assert.equal(calc.press('calc_button'), null);
+  assert.deepEqual(texts(calc, ['long', 'short']), { long: '110', short: '90' });
+  assert.deepEqual(calc.stored(),
+    { LongLevel: '1100000', ShortLevel: '900000', Profit: '0', TargetLong: '0', TargetShort: '0' });
+});
+
 // By hand: (110 * 192 - 21,12) - (100 * 192 + 19,2) = 1879,68 at the target,
 // over the loss 997,44; "10 000" as the risk is ten thousand.
 test('the reward at a target, its ratio and colour, a grouped risk, the target\'s error', async (t) => {

@@ -19,12 +19,12 @@ std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-QString shareText(PercentShare share) {
-    return QString::fromStdString(ShareText(share, ','));
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString roublesText(Kopecks amount) {
-    return QString::fromStdString(RoublesText(amount, ','));
+std::size_t indexOf(const OwnTariffPart& part) {
+    return std::size_t(part.field);
 }
 
 }  // namespace
@@ -42,22 +42,12 @@ OwnTariffDialog::OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool at
     // The main window's font and colours, not the desktop's.
     setAttribute(Qt::WA_WindowPropagation);
 
-    const auto makeField = [this](const char* name, const QString& tip) {
+    for (const OwnTariffPart& part : kOwnTariffParts) {
         auto* field = new QLineEdit(this);
-        field->setObjectName(QString::fromLatin1(name));
-        field->setToolTip(tip);
-        return field;
-    };
-    broker = makeField("broker", QStringLiteral("Доля брокера от суммы каждой сделки"));
-    exchange = makeField("exchange", QStringLiteral("Доля биржи при входе в позицию; для "
-                                                    "лимитной заявки в стакане часто 0%"));
-    exchangeExit = makeField("exchangeExit", QStringLiteral("Доля биржи при выходе из позиции; "
-                                                            "для рыночной заявки часто 0,03%"));
-    minimumPerOrder = makeField(
-        "minimumPerOrder", QStringLiteral("Комиссия брокера за поручение не меньше этой суммы"));
-    fixedPerOrder = makeField("fixedPerOrder",
-                              QStringLiteral("Сумма, которая добавляется к каждому поручению"));
-    m_fields = {broker, exchange, exchangeExit, minimumPerOrder, fixedPerOrder};
+        field->setObjectName(fromUtf8(part.name));
+        field->setToolTip(fromUtf8(part.tooltip));
+        m_fields[indexOf(part)] = field;
+    }
     startup = new QCheckBox(QStringLiteral("При запуске"), this);
     startup->setObjectName(QStringLiteral("startup"));
     startup->setToolTip(QStringLiteral("Выбирать этот тариф при запуске программы"));
@@ -81,11 +71,9 @@ OwnTariffDialog::OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool at
     connect(buttons, &QDialogButtonBox::rejected, this, &OwnTariffDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Комиссия брокера, %:"), broker);
-    form->addRow(QStringLiteral("Комиссия биржи при входе, %:"), exchange);
-    form->addRow(QStringLiteral("Комиссия биржи при выходе, %:"), exchangeExit);
-    form->addRow(QStringLiteral("Минимум за поручение, ₽:"), minimumPerOrder);
-    form->addRow(QStringLiteral("Плата за поручение, ₽:"), fixedPerOrder);
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        form->addRow(fromUtf8(part.label), m_fields[indexOf(part)]);
+    }
     form->addRow(startup);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -94,25 +82,32 @@ OwnTariffDialog::OwnTariffDialog(const std::optional<OwnTariff>& tariff, bool at
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fill(tariff.value_or(OwnTariff{}));
-    if (!tariff) broker->clear();
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        if (!tariff && part.blankWhenNew) m_fields[indexOf(part)]->clear();
+    }
     for (QLineEdit* field : m_fields) {
         connect(field, &QLineEdit::textEdited, this, [this, field] { mark(field, false); });
     }
-    // Most trades pay the exchange alike both ways: the exit's share goes
-    // with the entry's until the user gives it one of its own.
-    connect(exchange, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_exitFollows) exchangeExit->setText(text);
-    });
-    connect(exchangeExit, &QLineEdit::textEdited, this, [this] { m_exitFollows = false; });
+    // Most trades pay alike both ways: a following part copies the one it
+    // follows until the user gives it a text of its own.
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        if (!part.follows) continue;
+        const std::size_t i = indexOf(part);
+        connect(field(*part.follows), &QLineEdit::textChanged, this,
+                [this, i](const QString& text) {
+                    if (m_following[i]) m_fields[i]->setText(text);
+                });
+        connect(m_fields[i], &QLineEdit::textEdited, this, [this, i] { m_following[i] = false; });
+    }
 }
 
 void OwnTariffDialog::fill(const OwnTariff& tariff) {
-    broker->setText(shareText(tariff.broker));
-    exchange->setText(shareText(tariff.exchange));
-    exchangeExit->setText(shareText(tariff.exchangeExit));
-    minimumPerOrder->setText(roublesText(tariff.minimumPerOrder));
-    fixedPerOrder->setText(roublesText(tariff.fixedPerOrder));
-    m_exitFollows = tariff.exchangeExit == tariff.exchange;
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        m_fields[indexOf(part)]->setText(QString::fromStdString(PartText(tariff, part, ',')));
+        m_following[indexOf(part)] =
+            part.follows &&
+            PartUnits(tariff, part) == PartUnits(tariff, OwnTariffPartOf(*part.follows));
+    }
 }
 
 QLineEdit* OwnTariffDialog::field(TariffField part) const {
@@ -144,9 +139,9 @@ void OwnTariffDialog::mark(QLineEdit* field, bool bad) {
 }
 
 void OwnTariffDialog::accept() {
-    const auto parsed = ParseOwnTariff(
-        toUtf8(broker->text()), toUtf8(exchange->text()), toUtf8(exchangeExit->text()),
-        toUtf8(minimumPerOrder->text()), toUtf8(fixedPerOrder->text()));
+    OwnTariffTexts texts;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) texts[i] = toUtf8(m_fields[i]->text());
+    const auto parsed = ParseOwnTariff(texts);
     if (const auto* error = std::get_if<OwnTariffError>(&parsed)) {
         QLineEdit* bad = field(error->field);
         for (QLineEdit* other : m_fields) {

@@ -14,11 +14,6 @@ namespace velmora::ui {
 namespace {
 
 const QString kTariffs = QStringLiteral("Tariffs");
-const QString kBroker = QStringLiteral("BrokerPercent");
-const QString kExchange = QStringLiteral("ExchangePercent");
-const QString kExchangeExit = QStringLiteral("ExchangeExitPercent");
-const QString kMinimum = QStringLiteral("MinimumPerOrder");
-const QString kFixed = QStringLiteral("FixedPerOrder");
 const QString kStartup = QStringLiteral("StartupTariff");
 
 // A share as the file holds it. Qt reads an unquoted "0,25" as a list of two
@@ -31,31 +26,34 @@ std::optional<std::string> shareTextOf(const QVariant& value) {
     return std::nullopt;
 }
 
-// The parts a file written before them lacks read as their defaults: the
-// exit as the entry, nothing per order. A part that is there must read.
+QString keyOf(const OwnTariffPart& part) {
+    return QString::fromLatin1(part.settingsKey.data(), qsizetype(part.settingsKey.size()));
+}
+
+// The parts a file written before them lacks read as their defaults (the
+// exit as the entry, nothing per order); a part that is there must read.
 std::optional<OwnTariff> tariffOf(const QVariantMap& keys) {
-    const auto broker = shareTextOf(keys.value(kBroker));
-    const auto exchange = shareTextOf(keys.value(kExchange));
-    if (!broker || !exchange) return std::nullopt;
-    const auto optional = [&keys](const QString& key, const std::string& missing) {
-        return keys.contains(key) ? shareTextOf(keys.value(key)) : missing;
-    };
-    const auto exit = optional(kExchangeExit, *exchange);
-    const auto minimum = optional(kMinimum, "0");
-    const auto fixed = optional(kFixed, "0");
-    if (!exit || !minimum || !fixed) return std::nullopt;
-    const auto parsed = ParseOwnTariff(*broker, *exchange, *exit, *minimum, *fixed);
+    OwnTariffTexts texts;
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        const QString key = keyOf(part);
+        if (!keys.contains(key)) {
+            if (part.required) return std::nullopt;
+            continue;
+        }
+        auto text = shareTextOf(keys.value(key));
+        if (!text) return std::nullopt;
+        texts[std::size_t(part.field)] = std::move(text);
+    }
+    const auto parsed = ParseOwnTariff(texts);
     if (const auto* tariff = std::get_if<OwnTariff>(&parsed)) return *tariff;
     return std::nullopt;
 }
 
 // Every part is written, so that the file says what is in force.
 void writeKeys(QVariantMap& keys, const OwnTariff& tariff) {
-    keys.insert(kBroker, QString::fromStdString(ShareText(tariff.broker, '.')));
-    keys.insert(kExchange, QString::fromStdString(ShareText(tariff.exchange, '.')));
-    keys.insert(kExchangeExit, QString::fromStdString(ShareText(tariff.exchangeExit, '.')));
-    keys.insert(kMinimum, QString::fromStdString(RoublesText(tariff.minimumPerOrder, '.')));
-    keys.insert(kFixed, QString::fromStdString(RoublesText(tariff.fixedPerOrder, '.')));
+    for (const OwnTariffPart& part : kOwnTariffParts) {
+        keys.insert(keyOf(part), QString::fromStdString(PartText(tariff, part, '.')));
+    }
 }
 
 // Qt skips lines it cannot read, and would drop them on the next write.

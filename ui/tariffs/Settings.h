@@ -6,15 +6,13 @@
 //   [General]
 //   StartupTariff=Own1
 //   [Tariffs]
-//   1\BrokerPercent=0.25
-//   1\ExchangePercent=0
-//   1\ExchangeExitPercent=0.03
-//   1\MinimumPerOrder=50
-//   1\FixedPerOrder=1.5
+//   1\<a part's settings key>=<its text>
+//   ...
 //   size=1
 //
-// The last three may be missing, as in a file written before there were any:
-// the exit's share is then the entry's, and nothing is paid per order.
+// Each entry holds one key per part of kOwnTariffParts, its text with ".".
+// The parts that are not required may be missing, as in a file written before
+// there were any: the part then takes its default or the part it follows.
 // What cannot be used is ignored and left in the file as it stands; reading
 // never fails and never waits. The file is written only by add(), replace()
 // and remove().

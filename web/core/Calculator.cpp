@@ -58,13 +58,7 @@ void Calculator::selectOption(std::string_view item) {
 }
 
 std::optional<std::string> Calculator::selectOwnTariff(const OwnTariffTexts& parts) {
-    const OwnTariff defaults;
-    const std::string exchange = parts.exchange.value_or(ShareText(defaults.exchange, '.'));
-    const auto parsed =
-        ParseOwnTariff(parts.broker.value_or(ShareText(defaults.broker, '.')), exchange,
-                       parts.exchangeExit.value_or(exchange),
-                       parts.minimumPerOrder.value_or(RoublesText(defaults.minimumPerOrder, '.')),
-                       parts.fixedPerOrder.value_or(RoublesText(defaults.fixedPerOrder, '.')));
+    const auto parsed = ParseOwnTariff(parts);
     if (const auto* error = std::get_if<OwnTariffError>(&parsed)) return error->message;
     m_calc.SelectOwnTariff(std::get<OwnTariff>(parsed));
     return std::nullopt;

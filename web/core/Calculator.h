@@ -5,13 +5,13 @@
 // C++, so that the native build runs exactly what the module runs.
 // Calculator c; c.setText("price", "100"); c.press("calc_button"); c.text("long") == "100.2002"
 
-#include <array>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "calc/OwnTariff.h"
 #include "calc/TradeCalculator.h"
 
 namespace velmora::web {
@@ -31,28 +31,6 @@ struct PressError {
     std::string boxText;
     friend bool operator==(const PressError&, const PressError&) = default;
 };
-
-// An own tariff's parts as the dialog takes them; an absent part keeps its default.
-struct OwnTariffTexts {
-    std::optional<std::string> broker;
-    std::optional<std::string> exchange;
-    std::optional<std::string> exchangeExit;  // the entry's share when missing
-    std::optional<std::string> minimumPerOrder;
-    std::optional<std::string> fixedPerOrder;
-};
-
-// The parts by the names the module's callers give them.
-struct OwnTariffPart {
-    std::string_view name;
-    std::optional<std::string> OwnTariffTexts::*text;
-};
-inline constexpr std::array<OwnTariffPart, 5> kOwnTariffParts = {{
-    {"broker", &OwnTariffTexts::broker},
-    {"exchange", &OwnTariffTexts::exchange},
-    {"exchangeExit", &OwnTariffTexts::exchangeExit},
-    {"minimumPerOrder", &OwnTariffTexts::minimumPerOrder},
-    {"fixedPerOrder", &OwnTariffTexts::fixedPerOrder},
-}};
 
 class Calculator final : private TradeFields {
   public:
@@ -74,7 +52,7 @@ class Calculator final : private TradeFields {
     // heading or any other name.
     void selectOption(std::string_view item);
     // Puts the tariff in force, or returns the dialog's rejection message with
-    // the tariff in force unchanged.
+    // the tariff in force unchanged. An absent part keeps its default.
     std::optional<std::string> selectOwnTariff(const OwnTariffTexts& parts);
 
     // The option drawn bold, "own" while an own tariff is in force.

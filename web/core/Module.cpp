@@ -70,21 +70,69 @@ void SelectOption(Calculator& calc, const std::string& item) {
     Guarded([&] { calc.selectOption(item); });
 }
 
-// Each part a text; an absent one (undefined or null) keeps its default, and
-// names the core does not know yet are not read at all.
+// Each part a text under its roster name; an absent one (undefined or null)
+// keeps its default, and names the core does not know are not read at all.
+velmora::OwnTariffTexts TextsOf(const val& parts) {
+    velmora::OwnTariffTexts texts;
+    for (const velmora::OwnTariffPart& part : velmora::kOwnTariffParts) {
+        const val value = parts[std::string(part.name)];
+        if (value.isUndefined() || value.isNull()) continue;
+        if (!value.isString()) {
+            throw WrongCall("own tariff part '" + std::string(part.name) + "' is not a text");
+        }
+        texts[std::size_t(part.field)] = value.as<std::string>();
+    }
+    return texts;
+}
+
 val SelectOwnTariff(Calculator& calc, const val& parts) {
     return Guarded([&] {
-        velmora::web::OwnTariffTexts texts;
-        for (const auto& part : velmora::web::kOwnTariffParts) {
-            const val value = parts[std::string(part.name)];
-            if (value.isUndefined() || value.isNull()) continue;
-            if (!value.isString()) {
-                throw WrongCall("own tariff part '" + std::string(part.name) + "' is not a text");
-            }
-            texts.*part.text = value.as<std::string>();
-        }
-        const auto rejection = calc.selectOwnTariff(texts);
+        const auto rejection = calc.selectOwnTariff(TextsOf(parts));
         return rejection ? val(*rejection) : val::null();
+    });
+}
+
+// The dialog's rows, one per part in the order they are checked: its name,
+// label and tooltip, the part it follows ("" for none) and what a new
+// tariff's field shows.
+val OwnTariffParts() {
+    val rows = val::array();
+    const velmora::OwnTariff defaults;
+    for (const velmora::OwnTariffPart& part : velmora::kOwnTariffParts) {
+        val row = val::object();
+        row.set("name", std::string(part.name));
+        row.set("label", std::string(part.label));
+        row.set("tooltip", std::string(part.tooltip));
+        row.set("follows", part.follows ? std::string(velmora::OwnTariffPartOf(*part.follows).name)
+                                        : std::string());
+        row.set("required", part.required);
+        row.set("newText",
+                part.blankWhenNew ? std::string() : velmora::PartText(defaults, part, ','));
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
+// What the dialog's OK finds in the parts, without putting anything in force:
+// {texts, caption}, each part's text as the dialog shows it and the menu's
+// caption, or {part, message} for the first part that does not read.
+val ReadOwnTariff(const val& parts) {
+    return Guarded([&] {
+        const auto parsed = velmora::ParseOwnTariff(TextsOf(parts));
+        val result = val::object();
+        if (const auto* error = std::get_if<velmora::OwnTariffError>(&parsed)) {
+            result.set("part", std::string(velmora::OwnTariffPartOf(error->field).name));
+            result.set("message", error->message);
+            return result;
+        }
+        const auto& tariff = std::get<velmora::OwnTariff>(parsed);
+        val texts = val::object();
+        for (const velmora::OwnTariffPart& part : velmora::kOwnTariffParts) {
+            texts.set(std::string(part.name), velmora::PartText(tariff, part, ','));
+        }
+        result.set("texts", texts);
+        result.set("caption", velmora::OwnTariffCaption(tariff));
+        return result;
     });
 }
 
@@ -146,6 +194,8 @@ val Stored(const Calculator& calc) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(velmora) {
+    emscripten::function("ownTariffParts", &OwnTariffParts);
+    emscripten::function("readOwnTariff", &ReadOwnTariff);
     emscripten::class_<Calculator>("Calculator")
         .constructor<>()
         .function("setSeparator", &SetSeparator)

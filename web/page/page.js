@@ -5,7 +5,8 @@
 // written here.
 
 const kStorageKey = "velmora.ownTariffs";
-const kStorageVersion = 1;
+// 1: a list of the first two parts; 2: {startup, tariffs: [{id, parts}]}, every part.
+const kStorageVersion = 2;
 const kOwnTariffLimit = kLayout.fixed.ownTariffLimit;
 
 // The controls whose captions are results: they are announced, and the menu
@@ -27,10 +28,25 @@ const errorBox = document.getElementById("errorBox");
 const about = document.getElementById("Form2");
 const ownDialog = document.getElementById("OwnTariffDialog");
 
+// By id in whichever document holds the strip now: the tab's or the pinned window's.
+function byId(id) {
+  return app.ownerDocument.getElementById(id);
+}
+
 let velmora = null;
 let calc = null;
 let controls = {};
+// {id, texts, caption}: texts by part name as the core gives them back.
 let ownTariffs = [];
+let startupId = null;
+// The own tariff in force, while one is.
+let ownInForce = null;
+// The dialog's rows, from the core's roster.
+let ownParts = [];
+// The tariff the dialog edits, null for a new one.
+let editing = null;
+// Whether a following part's field still copies the part it follows.
+const following = {};
 let pipWindow = null;
 let menuReturnFocus = null;
 
@@ -172,7 +188,7 @@ function buildStrip() {
   const [aboutWidth, aboutHeight] = kLayout.fixed.aboutSize;
   about.style.setProperty("--about-width", `${aboutWidth}px`);
   about.style.setProperty("--about-height", `${aboutHeight}px`);
-  const link = document.getElementById("aboutAddress");
+  const link = byId("aboutAddress");
   link.textContent = kLayout.contact.address;
   link.href = `mailto:${kLayout.contact.displayName} <${kLayout.contact.address}>`;
   buildForTouch();
@@ -326,6 +342,45 @@ async function togglePin() {
   }, { once: true });
 }
 
+// The pinned window has the strip's size; a menu or a dialog opened over the
+// strip gets the room it needs while it is open, then the window shrinks back.
+// Resizing needs the user's gesture, which every menu and dialog opens on, and
+// uses it up: so the changes of one handler (a menu closing, a dialog opening)
+// are measured together once it is done, for one resize.
+let fitPending = false;
+
+function fitPip() {
+  if (!pipWindow || fitPending) return;
+  fitPending = true;
+  setTimeout(() => {
+    fitPending = false;
+    resizePip();
+  });
+}
+
+function resizePip() {
+  if (!pipWindow) return;
+  let [width, height] = kLayout.size;
+  const margin = 8;
+  for (const list of [menu, ...menu.querySelectorAll("[role=menu]")]) {
+    if (menu.hidden || list.hidden) continue;
+    const box = list.getBoundingClientRect();
+    width = Math.max(width, Math.ceil(box.right) + margin);
+    height = Math.max(height, Math.ceil(box.bottom) + margin);
+  }
+  for (const dialog of [errorBox, about, ownDialog]) {
+    if (!dialog.open) continue;
+    width = Math.max(width, dialog.offsetWidth + 2 * margin);
+    height = Math.max(height, dialog.offsetHeight + 2 * margin);
+  }
+  if (width === pipWindow.innerWidth && height === pipWindow.innerHeight) return;
+  try {
+    pipWindow.resizeTo(width + pipWindow.outerWidth - pipWindow.innerWidth, height + pipWindow.outerHeight - pipWindow.innerHeight);
+  } catch (error) {
+    console.warn("Velmora: the pinned window keeps its size:", error.message);
+  }
+}
+
 function setPinned(on) {
   const pin = controls.ontop_button;
   pin.classList.toggle("outer-raised", !on);
@@ -348,9 +403,10 @@ function exit() {
 
 function showError(text) {
   const returnTo = app.ownerDocument.activeElement;
-  document.getElementById("errorText").textContent = text;
+  byId("errorText").textContent = text;
   errorBox.showModal();
-  document.getElementById("errorOk").focus();
+  byId("errorOk").focus();
+  fitPip();
   errorBox.addEventListener("close", () => {
     if (returnTo && returnTo.isConnected && !returnTo.closest("[hidden]")) returnTo.focus();
   }, { once: true });
@@ -368,11 +424,12 @@ function showAbout() {
   if (isTouchLayout()) centreForTouch(about);
   about.showModal();
   about.focus();
+  fitPip();
 }
 
 // ---- The pop-up menu.
 
-function menuItem(caption, { role = "menuitem", checked = false, disabled = false, action = null, id = "", keys = "" } = {}) {
+function menuItem(caption, { role = "menuitem", checked = false, disabled = false, action = null, id = "", keys = "", parent = menu } = {}) {
   const item = document.createElement("button");
   item.type = "button";
   item.setAttribute("role", role);
@@ -393,8 +450,60 @@ function menuItem(caption, { role = "menuitem", checked = false, disabled = fals
   }
   if (disabled) item.setAttribute("aria-disabled", "true");
   else if (action) item.addEventListener("click", () => { closeMenu(true); action(); });
-  menu.append(item);
+  if (parent === menu) item.addEventListener("pointerenter", () => closeSubmenus());
+  parent.append(item);
   return item;
+}
+
+// An item that opens a menu of its own beside it, as the desktop's submenus.
+function submenu(caption, id, entries) {
+  const item = menuItem(caption, { id: `${id}Item` });
+  const arrow = document.createElement("span");
+  arrow.className = "shortcut";
+  arrow.setAttribute("aria-hidden", "true");
+  arrow.textContent = "▸";
+  item.append(arrow);
+  item.setAttribute("aria-haspopup", "menu");
+  item.setAttribute("aria-expanded", "false");
+  const list = document.createElement("div");
+  list.setAttribute("role", "menu");
+  list.setAttribute("aria-label", caption);
+  list.id = id;
+  list.hidden = true;
+  menu.append(list);
+  for (const entry of entries) menuItem(entry.caption, { id: entry.id, action: entry.action, parent: list });
+  item.addEventListener("click", () => openSubmenu(item, list, true));
+  item.addEventListener("pointerenter", () => openSubmenu(item, list, false));
+}
+
+function openSubmenu(item, list, focus) {
+  closeSubmenus(list);
+  list.hidden = false;
+  item.setAttribute("aria-expanded", "true");
+  // Beside the item on the right, else on the left, else over the menu below
+  // the item, so that the item stays in reach: in the view in any case.
+  const view = app.ownerDocument.defaultView;
+  const minLeft = view.scrollX - menu.offsetLeft;
+  const maxLeft = view.scrollX + view.innerWidth - menu.offsetLeft - list.offsetWidth;
+  const beside = item.offsetLeft + item.offsetWidth;
+  const right = beside <= maxLeft;
+  const left = -list.offsetWidth >= minLeft;
+  const x = right ? beside : left ? -list.offsetWidth : Math.max(minLeft, maxLeft);
+  const y = right || left ? item.offsetTop - 3 : item.offsetTop + item.offsetHeight;
+  const maxTop = view.scrollY + view.innerHeight - menu.offsetTop - list.offsetHeight;
+  list.style.left = `${x}px`;
+  list.style.top = `${Math.max(view.scrollY - menu.offsetTop, Math.min(y, maxTop))}px`;
+  if (focus) menuItems(list)[0].focus();
+  fitPip();
+}
+
+function closeSubmenus(except = null) {
+  for (const list of menu.querySelectorAll("[role=menu]")) {
+    if (list === except || list.hidden) continue;
+    list.hidden = true;
+    const item = byId(`${list.id}Item`);
+    if (item) item.setAttribute("aria-expanded", "false");
+  }
 }
 
 function separator(id) {
@@ -446,16 +555,18 @@ function fillOptions(role) {
 
 function fillOwnTariffs(role) {
   const option = calc.option();
-  const inForce = option === "own" ? calc.tariffCaption() : "";
   ownTariffs.forEach((entry, i) => {
-    menuItem(entry.caption, { role, id: `Own${i + 1}`, checked: entry.caption === inForce, action: () => chooseOwn(i) });
+    menuItem(entry.caption, { role, id: `Own${i + 1}`, checked: option === "own" && entry.id === ownInForce, action: () => chooseOwn(entry.id) });
   });
   const add = kLayout.menu.ownAdd;
-  menuItem(add.caption, { id: add.name, disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog() });
-  if (inForce) {
-    const place = ownTariffs.findIndex((entry) => entry.caption === inForce);
+  menuItem(add.caption, { id: add.name, disabled: ownTariffs.length >= kOwnTariffLimit, action: () => openOwnDialog(null) });
+  if (ownTariffs.length) {
+    const edit = kLayout.menu.ownEdit;
     const remove = kLayout.menu.ownRemove;
-    if (place >= 0) menuItem(`${remove.caption} ${inForce}`, { id: remove.name, action: () => removeOwn(place) });
+    submenu(edit.caption, edit.name, ownTariffs.map((entry, i) =>
+      ({ caption: `${entry.caption}…`, id: `EditOwn${i + 1}`, action: () => openOwnDialog(entry) })));
+    submenu(remove.caption, remove.name, ownTariffs.map((entry, i) =>
+      ({ caption: entry.caption, id: `RemoveOwn${i + 1}`, action: () => removeOwn(entry.id) })));
   }
 }
 
@@ -472,38 +583,51 @@ function openMenu(x, y, over) {
   if (isTouchLayout()) placeMenuForTouch(y);
   showMenuExpanded(true);
   menuItems()[0].focus();
+  fitPip();
 }
 
 function closeMenu(restoreFocus) {
   if (menu.hidden) return;
   menu.hidden = true;
   showMenuExpanded(false);
+  fitPip();
   if (restoreFocus && menuReturnFocus && menuReturnFocus.isConnected) menuReturnFocus.focus();
 }
 
-function menuItems() {
-  return [...menu.querySelectorAll("[role^=menuitem]:not([aria-disabled])")];
+function menuItems(list = menu) {
+  return [...list.querySelectorAll(":scope > [role^=menuitem]:not([aria-disabled])")];
 }
 
 function menuKey(event) {
-  const items = menuItems();
-  const at = items.indexOf(app.ownerDocument.activeElement);
+  const focused = app.ownerDocument.activeElement;
+  const list = focused.closest("[role=menu]") ?? menu;
+  const items = menuItems(list);
+  const at = items.indexOf(focused);
   const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+  const opener = list === menu ? null : byId(`${list.id}Item`);
   if (step) items[(at + step + items.length) % items.length].focus();
   else if (event.key === "Home") items[0].focus();
   else if (event.key === "End") items[items.length - 1].focus();
-  else if (event.key === "Escape" || event.key === "Tab") closeMenu(true);
+  else if (event.key === "ArrowRight" && focused.hasAttribute("aria-haspopup")) focused.click();
+  else if (opener && (event.key === "ArrowLeft" || event.key === "Escape")) {
+    closeSubmenus();
+    opener.focus();
+  } else if (event.key === "Escape" || event.key === "Tab") closeMenu(true);
   else return;
   event.preventDefault();
 }
 
 function chooseOption(name) {
   calc.selectOption(name);
+  ownInForce = null;
 }
 
-function chooseOwn(place) {
-  const rejection = calc.selectOwnTariff(ownTariffs[place].parts);
+function chooseOwn(id) {
+  const entry = ownTariffs.find((t) => t.id === id);
+  if (!entry) return;
+  const rejection = calc.selectOwnTariff(entry.texts);
   if (rejection) showError(rejection);
+  else ownInForce = id;
 }
 
 async function copyText(text) {
@@ -514,7 +638,29 @@ async function copyText(text) {
   }
 }
 
-// ---- Own tariffs, kept as versioned JSON; a damaged entry is skipped.
+// ---- Own tariffs, kept as versioned JSON under an id each; a damaged entry is skipped.
+
+// The parts of a kept entry as the core reads them; what it cannot use is a
+// reason, never a throw.
+function readKept(parts) {
+  if (!parts || typeof parts !== "object") return "not a tariff";
+  const texts = {};
+  for (const part of ownParts) {
+    const text = parts[part.name];
+    if (text === undefined && !part.required) continue;
+    if (typeof text !== "string") return `no text for ${part.name}`;
+    texts[part.name] = text;
+  }
+  const read = velmora.readOwnTariff(texts);
+  return read.part ? read.message : read;
+}
+
+function newOwnId() {
+  for (;;) {
+    const id = `t${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}`;
+    if (!ownTariffs.some((t) => t.id === id)) return id;
+  }
+}
 
 function readKeptTariffs() {
   try {
@@ -527,6 +673,7 @@ function readKeptTariffs() {
 
 function loadOwnTariffs(raw) {
   ownTariffs = [];
+  startupId = null;
   if (raw === null) return;
   let stored;
   try {
@@ -535,59 +682,130 @@ function loadOwnTariffs(raw) {
     console.warn("Velmora: own tariffs unreadable, none loaded:", error.message);
     return;
   }
-  if (!stored || stored.version !== kStorageVersion || !Array.isArray(stored.tariffs)) {
+  // Version 1 kept a list of parts, no ids and no start-up mark.
+  const entries = stored?.version === 1 && Array.isArray(stored.tariffs) ? stored.tariffs.map((parts) => ({ parts }))
+    : stored?.version === kStorageVersion && Array.isArray(stored.tariffs) ? stored.tariffs : null;
+  if (!entries) {
     console.warn("Velmora: own tariffs of an unknown form, none loaded");
     return;
   }
-  // Each entry is tried on a calculator of its own, so that the one in use
-  // keeps its tariff; what the dialog would refuse is skipped.
-  const probe = new velmora.Calculator();
-  stored.tariffs.forEach((parts, i) => {
-    const valid = parts && typeof parts === "object" &&
-      ["broker", "exchange"].every((key) => typeof parts[key] === "string");
-    const rejection = valid ? probe.selectOwnTariff({ broker: parts.broker, exchange: parts.exchange }) : "not a tariff";
-    if (rejection !== null || ownTariffs.length >= kOwnTariffLimit) {
-      console.warn(`Velmora: own tariff ${i + 1} skipped:`, rejection ?? "too many");
+  entries.forEach((entry, i) => {
+    const wanted = stored.version === 1 ? newOwnId() : entry?.id;
+    const read = typeof wanted === "string" && wanted && !ownTariffs.some((t) => t.id === wanted)
+      ? readKept(entry.parts) : "no id of its own";
+    if (typeof read === "string" || ownTariffs.length >= kOwnTariffLimit) {
+      console.warn(`Velmora: own tariff ${i + 1} skipped:`, typeof read === "string" ? read : "too many");
       return;
     }
-    ownTariffs.push({ parts: { broker: parts.broker, exchange: parts.exchange }, caption: probe.tariffCaption() });
+    ownTariffs.push({ id: wanted, texts: read.texts, caption: read.caption });
   });
-  probe.delete();
+  if (stored.version !== 1 && stored.startup != null) {
+    if (ownTariffs.some((t) => t.id === stored.startup)) startupId = stored.startup;
+    else console.warn("Velmora: own tariff for the start-up not found, the first option used");
+  }
 }
 
 function saveOwnTariffs() {
+  const kept = { version: kStorageVersion, startup: startupId, tariffs: ownTariffs.map((t) => ({ id: t.id, parts: t.texts })) };
   try {
-    localStorage.setItem(kStorageKey, JSON.stringify({ version: kStorageVersion, tariffs: ownTariffs.map((t) => t.parts) }));
+    localStorage.setItem(kStorageKey, JSON.stringify(kept));
   } catch (error) {
     console.warn("Velmora: own tariffs not kept:", error.message);
   }
 }
 
-function openOwnDialog() {
-  document.getElementById("broker").value = "";
-  document.getElementById("exchange").value = "";
-  document.getElementById("ownMessage").textContent = "";
+// The dialog's rows as the core's roster gives them, the same as the desktop's.
+function buildOwnDialog() {
+  ownParts = velmora.ownTariffParts();
+  const form = byId("ownParts");
+  for (const part of ownParts) {
+    const label = document.createElement("label");
+    label.htmlFor = part.name;
+    label.textContent = part.label;
+    const input = document.createElement("input");
+    input.id = part.name;
+    input.type = "text";
+    input.autocomplete = "off";
+    input.title = part.tooltip;
+    numberKeyboard(input, "done");
+    input.addEventListener("input", () => {
+      if (part.follows) following[part.name] = false;
+      markPart(input, false);
+    });
+    form.append(label, input);
+  }
+  // Most trades pay alike both ways: a following part copies the one it
+  // follows until the user gives it a text of its own.
+  for (const part of ownParts) {
+    if (!part.follows) continue;
+    partField(part.follows).addEventListener("input", (event) => {
+      if (following[part.name]) partField(part.name).value = event.target.value;
+    });
+  }
+}
+
+function partField(name) {
+  return byId(name);
+}
+
+function markPart(input, bad) {
+  if (bad) input.setAttribute("aria-invalid", "true");
+  else input.removeAttribute("aria-invalid");
+  if (!bad && !ownDialog.querySelector("[aria-invalid]")) byId("ownMessage").textContent = "";
+}
+
+// A new tariff (entry null) or an own one, filled in with its start-up mark.
+function openOwnDialog(entry) {
+  editing = entry;
+  for (const part of ownParts) {
+    const input = partField(part.name);
+    input.value = entry ? entry.texts[part.name] : part.newText;
+    markPart(input, false);
+  }
+  for (const part of ownParts) {
+    // The core's texts are its values written out, so equal texts are equal parts.
+    if (part.follows) following[part.name] = !entry || entry.texts[part.name] === entry.texts[part.follows];
+  }
+  byId("startup").checked = entry !== null && entry.id === startupId;
+  byId("ownMessage").textContent = "";
   ownDialog.showModal();
-  document.getElementById("broker").focus();
+  partField(ownParts[0].name).focus();
+  fitPip();
 }
 
 function acceptOwnDialog() {
-  const parts = { broker: document.getElementById("broker").value, exchange: document.getElementById("exchange").value };
-  const rejection = calc.selectOwnTariff(parts);
-  if (rejection) {
-    document.getElementById("ownMessage").textContent = rejection;
+  const parts = {};
+  for (const part of ownParts) parts[part.name] = partField(part.name).value;
+  const read = velmora.readOwnTariff(parts);
+  if (read.part) {
+    for (const part of ownParts) markPart(partField(part.name), part.name === read.part);
+    byId("ownMessage").textContent = read.message;
+    partField(read.part).focus();
+    partField(read.part).select();
     return;
   }
-  const caption = calc.tariffCaption();
-  if (!ownTariffs.some((t) => t.caption === caption)) ownTariffs.push({ parts, caption });
+  let entry = editing;
+  if (entry) {
+    entry.texts = read.texts;
+    entry.caption = read.caption;
+  } else {
+    entry = { id: newOwnId(), texts: read.texts, caption: read.caption };
+    ownTariffs.push(entry);
+  }
+  if (byId("startup").checked) startupId = entry.id;
+  else if (startupId === entry.id) startupId = null;
   saveOwnTariffs();
   ownDialog.close();
+  // A new tariff is put in force, an edit of the one in force takes effect at once.
+  if (!editing || ownInForce === entry.id) chooseOwn(entry.id);
 }
 
-function removeOwn(place) {
-  ownTariffs.splice(place, 1);
+function removeOwn(id) {
+  ownTariffs = ownTariffs.filter((t) => t.id !== id);
+  if (startupId === id) startupId = null;
   saveOwnTariffs();
-  // The tariff it was goes on in force until another is chosen, as on the desktop.
+  // As on the desktop, the first option takes over from a removed tariff in force.
+  if (ownInForce === id) chooseOption(kLayout.menu.options[0].name);
 }
 
 // ---- Keys and pointer.
@@ -676,9 +894,10 @@ function wire() {
   wireForTouch();
   // The About window closes on a click anywhere; the address opens the mail first.
   about.addEventListener("click", () => about.close());
-  document.getElementById("errorOk").addEventListener("click", () => errorBox.close());
-  document.getElementById("ownOk").addEventListener("click", acceptOwnDialog);
-  document.getElementById("ownCancel").addEventListener("click", () => ownDialog.close());
+  byId("errorOk").addEventListener("click", () => errorBox.close());
+  byId("ownOk").addEventListener("click", acceptOwnDialog);
+  byId("ownCancel").addEventListener("click", () => ownDialog.close());
+  for (const dialog of [errorBox, about, ownDialog]) dialog.addEventListener("close", () => fitPip());
   window.addEventListener("languagechange", readSeparator);
 }
 
@@ -696,7 +915,10 @@ async function start() {
   calc = new velmora.Calculator();
   calc.selectOption(kLayout.menu.options[0].name);
   calc.setSeparator(separator);
+  buildOwnDialog();
   loadOwnTariffs(kept);
+  // The start-up mark, as the desktop honours it when it starts.
+  if (startupId !== null) chooseOwn(startupId);
   app.removeAttribute("aria-busy");
   strip.dataset.ready = "true";
   performance.mark("velmora-ready");

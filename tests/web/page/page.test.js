@@ -45,7 +45,8 @@ const value = (page, id) => page.locator(`#${id}`).inputValue();
 
 async function openMenuByKey(page) {
   await page.keyboard.press('Shift+F10');
-  await page.getByRole('menu').waitFor();
+  // The pop-up menu itself: a submenu may open beside it under the pointer.
+  await page.getByRole('menu', { name: 'Velmora' }).waitFor();
 }
 
 for (const [where, url] of [['served', () => server.url], ['from file://', fileUrl]]) {
@@ -287,49 +288,188 @@ test('the menu marks the tariff in force, and a choice moves the mark', async (t
   assert.deepEqual(await checked(), ['Комиссия брокера 0,05%']);
 });
 
-test('an own tariff is made in its dialog, computes and survives a reload', async (t) => {
-  const { page, context } = await fresh(t);
+// The README's trader: broker 0,05 % with at least 50 ₽ an order, the
+// exchange's maker share (0 %) in and its taker share (0,03 %) out. Entry 100,
+// quantity 10: the order is worth 1000 and pays the minimum 50 both ways, so
+// 10 L - 50 = 1050 and 10 S + 50 = 950: 110 and 90. With a minimum of 40:
+// 10 L - 40 = 1040 and 10 S + 40 = 960: 108 and 92.
+const kMakerTaker = 'Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 50 ₽';
+const kMakerTaker40 = 'Комиссия брокера 0,05% + биржа 0%/0,03%, мин. 40 ₽';
+// The desktop dialog's rows, top to bottom.
+const kDialogLabels = ['Комиссия брокера, %:', 'Комиссия биржи при входе, %:',
+  'Комиссия биржи при выходе, %:', 'Минимум за поручение, ₽:', 'Плата за поручение, ₽:'];
+const kParts = ['broker', 'exchange', 'exchangeExit', 'minimumPerOrder', 'fixedPerOrder'];
+
+const checkedItems = (page) => page.getByRole('menuitemradio', { checked: true }).allTextContents();
+const kept = async (page) => JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.ownTariffs')));
+const partValues = (page) => Promise.all(kParts.map((id) => value(page, id)));
+
+async function levels(page, price, quantity) {
+  await typeInto(page, 'price', price);
+  await typeInto(page, 'vol', quantity);
+  await page.keyboard.press('Enter');
+  return [await caption(page, 'long'), await caption(page, 'short')];
+}
+
+// Opens the dialog from the menu: a new tariff, or an own one through
+// "Изменить свой тариф".
+async function openOwnDialog(page, editCaption = null) {
   await openMenuByKey(page);
-  await page.getByRole('menuitem', { name: 'Свой тариф…' }).click();
+  if (editCaption === null) {
+    await page.getByRole('menuitem', { name: 'Свой тариф…' }).click();
+  } else {
+    await page.getByRole('menuitem', { name: 'Изменить свой тариф' }).click();
+    await page.getByRole('menu', { name: 'Изменить свой тариф' })
+      .getByRole('menuitem', { name: `${editCaption}…`, exact: true }).click();
+  }
   const dialog = page.getByRole('dialog', { name: 'Свой тариф' });
   await dialog.waitFor();
+  return dialog;
+}
+
+test('an own tariff with every part: added, edited, marked for start-up, removed, kept', async (t) => {
+  const { page, problems } = await fresh(t);
+  let dialog = await openOwnDialog(page);
+  assert.deepEqual(await dialog.locator('label[for]').allTextContents(), kDialogLabels, 'the desktop\'s rows');
+  assert.deepEqual(await partValues(page), ['', '0,01', '0,01', '0', '0'], 'a new tariff as the desktop offers it');
+  assert.equal(await page.getByLabel('При запуске').isChecked(), false);
 
   await page.getByLabel('Комиссия брокера, %:').fill('9');
-  await page.getByLabel('Комиссия биржи, %:').fill('0,03');
   await page.keyboard.press('Enter');
   assert.equal(await dialog.getByRole('alert').textContent(), kBrokerRange);
+  assert.equal(await page.locator('#broker').getAttribute('aria-invalid'), 'true');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'broker', 'the bad field has the focus');
   assert.equal(await dialog.isVisible(), true, 'a rejected tariff keeps the dialog open');
-
-  await page.getByLabel('Комиссия брокера, %:').fill('0,25');
+  await page.getByLabel('Комиссия брокера, %:').fill('0,05');
+  assert.equal(await page.locator('#broker').getAttribute('aria-invalid'), null, 'mending the field takes the mark away');
+  assert.equal(await dialog.getByRole('alert').textContent(), '');
+  // The exit's share follows the entry's until typed into.
+  await page.getByLabel('Комиссия биржи при входе, %:').fill('0');
+  assert.equal(await value(page, 'exchangeExit'), '0');
+  await page.getByLabel('Комиссия биржи при выходе, %:').fill('0,03');
+  await page.getByLabel('Комиссия биржи при входе, %:').fill('0,015');
+  assert.equal(await value(page, 'exchangeExit'), '0,03');
+  await page.getByLabel('Комиссия биржи при входе, %:').fill('0');
+  await page.getByLabel('Минимум за поручение, ₽:').fill('50');
   await page.getByRole('button', { name: 'OK' }).click();
   await dialog.waitFor({ state: 'hidden' });
-  await typeInto(page, 'price', '100');
-  await page.keyboard.press('Enter');
-  assert.equal(await caption(page, 'long'), '100,5616');
-  assert.equal(await caption(page, 'short'), '99,4416');
+  assert.deepEqual(await levels(page, '100', '10'), ['110', '90']);
   await openMenuByKey(page);
-  assert.deepEqual(await page.getByRole('menuitemradio', { checked: true }).allTextContents(), [kOwnCaption]);
+  assert.deepEqual(await checkedItems(page), [kMakerTaker]);
   await page.keyboard.press('Escape');
 
+  // After a reload it is there, the start-up option in force until chosen.
   await page.reload();
   await ready(page);
   await openMenuByKey(page);
-  assert.deepEqual(await page.getByRole('menuitemradio', { checked: true }).allTextContents(),
-    ['Комиссия брокера 0,09%'], 'the start-up tariff is in force after a reload');
-  await page.getByRole('menuitemradio', { name: kOwnCaption }).click();
-  await typeInto(page, 'price', '100');
-  await page.keyboard.press('Enter');
-  assert.equal(await caption(page, 'long'), '100,5616');
-  const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.ownTariffs')));
-  assert.deepEqual(kept, { version: 1, tariffs: [{ broker: '0,25', exchange: '0,03' }] });
+  assert.deepEqual(await checkedItems(page), ['Комиссия брокера 0,09%']);
+  await page.getByRole('menuitemradio', { name: kMakerTaker }).click();
+  assert.deepEqual(await levels(page, '100', '10'), ['110', '90']);
 
-  // Removed, it is gone from the menu and from what is kept.
+  // Edited: filled with its parts; the one in force changes at once.
+  dialog = await openOwnDialog(page, kMakerTaker);
+  assert.deepEqual(await partValues(page), ['0,05', '0', '0,03', '50', '0']);
+  assert.equal(await page.getByLabel('При запуске').isChecked(), false);
+  await page.getByLabel('Минимум за поручение, ₽:').fill('40');
+  await page.getByLabel('При запуске').check();
+  await page.getByRole('button', { name: 'OK' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+  assert.deepEqual(await levels(page, '100', '10'), ['108', '92']);
   await openMenuByKey(page);
-  await page.getByRole('menuitem', { name: `Удалить свой тариф ${kOwnCaption}` }).click();
+  assert.deepEqual(await checkedItems(page), [kMakerTaker40]);
+  await page.keyboard.press('Escape');
+  const stored = await kept(page);
+  assert.equal(stored.version, 2);
+  assert.equal(stored.tariffs.length, 1);
+  assert.equal(typeof stored.tariffs[0].id, 'string');
+  assert.equal(stored.startup, stored.tariffs[0].id, 'kept under its id, marked for start-up');
+  assert.deepEqual(stored.tariffs[0].parts,
+    { broker: '0,05', exchange: '0', exchangeExit: '0,03', minimumPerOrder: '40', fixedPerOrder: '0' });
+
+  // Marked for start-up: in force as the page opens.
+  await page.reload();
+  await ready(page);
+  assert.deepEqual(await levels(page, '100', '10'), ['108', '92']);
   await openMenuByKey(page);
-  assert.equal(await page.getByRole('menuitemradio', { name: kOwnCaption }).count(), 0);
-  assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.ownTariffs'))).tariffs, []);
-  assert.ok(context);
+  assert.deepEqual(await checkedItems(page), [kMakerTaker40]);
+  await page.keyboard.press('Escape');
+  dialog = await openOwnDialog(page, kMakerTaker40);
+  assert.equal(await page.getByLabel('При запуске').isChecked(), true);
+  await page.getByRole('button', { name: 'Отмена' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+
+  // Removed: gone from the menu and from what is kept; the first option takes over.
+  await openMenuByKey(page);
+  await page.getByRole('menuitem', { name: 'Удалить свой тариф' }).click();
+  await page.getByRole('menu', { name: 'Удалить свой тариф' })
+    .getByRole('menuitem', { name: kMakerTaker40, exact: true }).click();
+  await openMenuByKey(page);
+  assert.equal(await page.getByRole('menuitemradio', { name: kMakerTaker40 }).count(), 0);
+  assert.deepEqual(await checkedItems(page), ['Комиссия брокера 0,09%']);
+  assert.equal(await page.getByRole('menuitem', { name: 'Изменить свой тариф' }).count(), 0);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await kept(page), { version: 2, startup: null, tariffs: [] });
+  assert.deepEqual(await levels(page, '100', '1'), ['100,2002', '99,8002']);
+  assert.deepEqual(problems, []);
+});
+
+test('an entry kept in the first format, two parts, reads as before', async (t) => {
+  const { page, warnings } = await fresh(t);
+  await page.evaluate(() => localStorage.setItem('velmora.ownTariffs',
+    JSON.stringify({ version: 1, tariffs: [{ broker: '0,25', exchange: '0,03' }] })));
+  await page.reload();
+  await ready(page);
+  await openMenuByKey(page);
+  assert.deepEqual(await checkedItems(page), ['Комиссия брокера 0,09%']);
+  await page.getByRole('menuitemradio', { name: kOwnCaption }).click();
+  assert.deepEqual(await levels(page, '100', '1'), ['100,5616', '99,4416']);
+  const dialog = await openOwnDialog(page, kOwnCaption);
+  assert.deepEqual(await partValues(page), ['0,25', '0,03', '0,03', '0', '0'], 'the exit at the entry\'s share');
+  await page.getByLabel('Комиссия биржи при входе, %:').fill('0,01');
+  assert.equal(await value(page, 'exchangeExit'), '0,01', 'and following it');
+  await page.getByRole('button', { name: 'Отмена' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+  assert.deepEqual(warnings, []);
+});
+
+// The table the core's and the desktop's tests read, typed into the page's
+// dialog: the desktop's message on the part's own field, or the text the
+// core keeps.
+test('every part\'s cases of the shared table through the page\'s dialog', async (t) => {
+  const rows = fs.readFileSync(path.resolve(__dirname, '../../data/own_tariff_parts.tsv'), 'utf8')
+    .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
+  const messages = Object.fromEntries(rows.filter((r) => r[0] === 'message').map((r) => [r[1], r[2]]));
+  const typed = rows.filter((r) => r[0] === 'typed');
+  assert.ok(typed.length > 0);
+  assert.deepEqual(Object.keys(messages), kParts);
+  const { page, problems } = await fresh(t);
+  // One tariff, edited row by row, so that the eight places never fill.
+  let dialog = await openOwnDialog(page);
+  await page.getByLabel('Комиссия брокера, %:').fill('0');
+  await page.getByRole('button', { name: 'OK' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+  let inForce = 'Комиссии брокера нет';
+  for (const [, part, text, units, shown, name] of typed) {
+    const row = `${part}: ${name}`;
+    dialog = await openOwnDialog(page, inForce);
+    await page.locator(`#${part}`).fill(text);
+    await page.keyboard.press('Enter');
+    if (units === 'rejected') {
+      assert.equal(await dialog.getByRole('alert').textContent(), messages[part], row);
+      assert.equal(await page.locator(`#${part}`).getAttribute('aria-invalid'), 'true', row);
+      assert.equal(await page.evaluate(() => document.activeElement.id), part, row);
+      await page.getByRole('button', { name: 'Отмена' }).click();
+      await dialog.waitFor({ state: 'hidden' });
+      continue;
+    }
+    await dialog.waitFor({ state: 'hidden' });
+    const entry = (await kept(page)).tariffs[0];
+    assert.equal(entry.parts[part], shown, row);
+    await openMenuByKey(page);
+    inForce = (await checkedItems(page))[0];
+    await page.keyboard.press('Escape');
+  }
+  assert.deepEqual(problems, []);
 });
 
 test('damaged own tariffs are skipped with a warning, and the page works', async (t) => {
@@ -495,6 +635,34 @@ test('the pin moves the strip into an always-on-top window of its size, and back
   const box = await pip.locator('#Form1').boundingBox();
   assert.deepEqual([box.width, box.height], [532, 99]);
   assert.equal(await pip.locator('#ontop_button').getAttribute('aria-pressed'), 'true');
+  // What opens over the strip asks for the room it needs, and gives it back.
+  // Headless chromium keeps every window at the context's viewport, so the
+  // requests are what can be checked here, not the window's new size.
+  await pip.evaluate(() => {
+    window.velmoraAsked = [];
+    window.resizeTo = (width, height) => window.velmoraAsked.push([width, height]);
+  });
+  // The last size asked for holds the element whole, its frame aside.
+  const covered = (selector) => pip.waitForFunction((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    const last = window.velmoraAsked.at(-1);
+    return last !== undefined && last[0] - (outerWidth - innerWidth) >= box.right &&
+      last[1] - (outerHeight - innerHeight) >= box.height;
+  }, selector);
+  await pip.locator('#price').click();
+  await pip.keyboard.press('Shift+F10');
+  await pip.getByRole('menu').waitFor();
+  await covered('Popup1');
+  await pip.getByRole('menuitem', { name: 'Свой тариф…' }).click();
+  await pip.locator('#OwnTariffDialog').waitFor();
+  await covered('OwnTariffDialog');
+  await pip.getByRole('button', { name: 'Отмена' }).click();
+  await pip.locator('#OwnTariffDialog').waitFor({ state: 'hidden' });
+  // Closed, the strip's size again.
+  await pip.waitForFunction(() => {
+    const last = window.velmoraAsked.at(-1);
+    return last[0] - (outerWidth - innerWidth) === 532 && last[1] - (outerHeight - innerHeight) === 99;
+  });
   // The keys work in the pinned window as in the tab.
   await pip.locator('#price').click();
   await pip.keyboard.type('100');

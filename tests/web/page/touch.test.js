@@ -12,6 +12,8 @@ const { serve, fileUrl, launch, open, kRoot } = require('./support.js');
 
 const kShots = path.resolve(__dirname, '../../../build/web-shots');
 const kOwnCaption = 'Комиссия брокера 0,25% + биржа 0,03%';
+// The own tariff dialog's fields, by their parts' names.
+const kOwnParts = ['broker', 'exchange', 'exchangeExit', 'minimumPerOrder', 'fixedPerOrder'];
 const kInvalidOp = 'Invalid floating point operation';
 const kSizes = [
   ['phone-320x568', 320, 568], ['phone-390x844', 390, 844], ['phone-412x915', 412, 915],
@@ -200,7 +202,10 @@ for (const [size, width, height] of kSizes) {
     await openMenuByButton(page);
     assert.deepEqual(await menu.getByRole('menuitemradio', { checked: true }).allTextContents(), [kOwnCaption]);
     await fitsTheScreen(page, 'menu with an own tariff');
-    await menu.getByRole('menuitem', { name: `Удалить свой тариф ${kOwnCaption}` }).tap();
+    // "Удалить свой тариф" opens its list of own tariffs below it.
+    await menu.getByRole('menuitem', { name: 'Удалить свой тариф' }).tap();
+    await page.getByRole('menu', { name: 'Удалить свой тариф' })
+      .getByRole('menuitem', { name: kOwnCaption, exact: true }).tap();
     await openMenuByButton(page);
     assert.equal(await menu.getByRole('menuitemradio', { name: kOwnCaption }).count(), 0);
     // A tap outside closes the menu, and so does the menu button's second tap.
@@ -290,13 +295,13 @@ test('a long press waits half a second, and a move or a second finger cancels it
 
 test('the number fields bring the decimal keyboard, whose action key presses as Return does', async (t) => {
   const { page } = await phone(t, 390, 844);
-  const fields = await page.locator('#Form1 input, dialog input').evaluateAll((inputs) => inputs.map((el) => ({
+  const fields = await page.locator('#Form1 input, dialog input[type=text]').evaluateAll((inputs) => inputs.map((el) => ({
     id: el.id, type: el.type, inputMode: el.inputMode, enterKeyHint: el.enterKeyHint,
     autocapitalize: el.getAttribute('autocapitalize'), autocorrect: el.getAttribute('autocorrect'), spellcheck: el.spellcheck,
   })));
   assert.ok(fields.length >= 12);
   for (const field of fields) {
-    const hint = field.id === 'my_target' || ['broker', 'exchange'].includes(field.id) ? 'done' : 'go';
+    const hint = field.id === 'my_target' || kOwnParts.includes(field.id) ? 'done' : 'go';
     assert.deepEqual(field, { id: field.id, type: 'text', inputMode: 'decimal', enterKeyHint: hint,
       autocapitalize: 'off', autocorrect: 'off', spellcheck: false }, field.id);
   }
