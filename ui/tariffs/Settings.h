@@ -25,6 +25,7 @@
 
 #include "calc/Commission.h"
 #include "calc/OwnTariff.h"
+#include "ui/roster/FixedTexts.h"
 
 namespace velmora::ui {
 
@@ -33,7 +34,7 @@ using StartupChoice = std::variant<CommissionItem, int>;
 
 class Settings {
   public:
-    static constexpr int kMaxOwnTariffs = 8;
+    static constexpr int kMaxOwnTariffs = kOwnTariffLimit;
     // A file this large is no settings file of ours: it is neither read nor written.
     static constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;
 

@@ -14,9 +14,6 @@
 namespace velmora::ui {
 namespace {
 
-// The page keeps as many as the settings do.
-static_assert(Settings::kMaxOwnTariffs == kOwnTariffLimit, "one limit for both front-ends");
-
 void mark(QMenu* popup, QAction* action, bool chosen) {
     QFont font = action->font();
     font.setBold(chosen);

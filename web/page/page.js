@@ -14,6 +14,8 @@ const kOwnTariffLimit = kLayout.fixed.ownTariffLimit;
 const kResults = kLayout.controls.filter((c) => c.result).map((c) => c.name);
 const kModes = kLayout.modes.map((m) => m.panel);
 
+// The title buttons' tooltips are the page's own: in a browser the pin, the
+// bar and the cross do what a tab allows, not what the window does.
 const kTips = {
   ontop: "Поверх всех окон: полоса переходит в отдельное окно поверх остальных (картинка в картинке); ещё раз — обратно во вкладку",
   ontopUnavailable: "Поверх всех окон: этот браузер не умеет держать окно страницы поверх других (нужен Document Picture-in-Picture, Chromium 116 и новее)",

@@ -97,6 +97,8 @@ function makeMenuButton() {
   button.id = "menu_button";
   button.className = "control kind-glyph outer-raised touch-only";
   button.style.setProperty("--order", "-1");
+  // Only the touch layout has this button: the desktop opens the menu by the
+  // right button or a key, so no roster row stands behind its name.
   button.setAttribute("aria-label", "Меню");
   button.setAttribute("aria-haspopup", "menu");
   button.setAttribute("aria-expanded", "false");
